@@ -1,8 +1,9 @@
 # quorvane_add_module(<name> SOURCES ... [DEFINITIONS ...] [EXPORTS_MAP file] [OUTPUT_DIR dir])
 #
-# A vessel module: a shared library named <name>.so (no "lib" prefix) in the
-# tree's Modules/ folder, built from its sources and the module frame, that
-# exports its four entry points and nothing else.
+# A vessel module: a shared library named <name>.so (<name>.dll on Windows, no
+# "lib" prefix) in the tree's Modules/ folder, built from its sources and the
+# module frame, that exports its four entry points and nothing else: on ELF
+# through the version script, on Windows because only they are marked for export.
 function(quorvane_add_module name)
   cmake_parse_arguments(ARG "" "EXPORTS_MAP;OUTPUT_DIR" "SOURCES;DEFINITIONS" ${ARGN})
   if(NOT ARG_EXPORTS_MAP)
@@ -21,8 +22,10 @@ function(quorvane_add_module name)
     CXX_VISIBILITY_PRESET hidden
     VISIBILITY_INLINES_HIDDEN ON
     LINK_DEPENDS ${ARG_EXPORTS_MAP})
-  # The host library sits at the root of the tree, one folder up.
-  file(RELATIVE_PATH up ${ARG_OUTPUT_DIR} ${QUORVANE_ROOT})
-  set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN/${up}" INSTALL_RPATH "$ORIGIN/..")
-  target_link_options(${name} PRIVATE "LINKER:--version-script=${ARG_EXPORTS_MAP}")
+  if(QUORVANE_ELF_LINKER)
+    # The host library sits at the root of the tree, one folder up.
+    file(RELATIVE_PATH up ${ARG_OUTPUT_DIR} ${QUORVANE_ROOT})
+    set_target_properties(${name} PROPERTIES BUILD_RPATH "$ORIGIN/${up}" INSTALL_RPATH "$ORIGIN/..")
+    target_link_options(${name} PRIVATE "LINKER:--version-script=${ARG_EXPORTS_MAP}")
+  endif()
 endfunction()

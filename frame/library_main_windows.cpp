@@ -1,6 +1,8 @@
-// Library notifications on Windows. Not built on this project's machines.
-#include <windows.h>
-
+// Library notifications on Windows. The run-time library's own entry routine
+// calls DllMain (by its C name) after it has initialised on attach and before
+// it shuts down on detach.
 #include "module_entry.h"
 
-BOOL WINAPI DllMain(HINSTANCE hModule, DWORD reason, LPVOID) { return frame::ModuleAttachRoutine(hModule, reason); }
+extern "C" BOOL WINAPI DllMain(HINSTANCE hModule, DWORD reason, LPVOID) {
+    return frame::ModuleAttachRoutine(hModule, reason);
+}

@@ -4,16 +4,20 @@
 #include "build_date.h"
 #include "platform.h"
 
+namespace frame {
+
 namespace {
 
 // The host interface version the modules are written for.
 char kInterfaceDate[] = "Aug 28 2016";
 
 int versionCache = 0;                          // 0: not computed yet
-frame::ModuleExitRoutine exitRoutine = nullptr;
+ModuleExitRoutine exitRoutine = nullptr;
 
 }  // namespace
 
+// Declared at global scope in module_entry.h: with C linkage these are the same
+// functions, defined here beside the module-wide state they use.
 DLLCLBK VESSEL *ovcInit(OBJHANDLE hvessel, int flightmodel) { return CreateModuleVessel(hvessel, flightmodel); }
 
 DLLCLBK void ovcExit(VESSEL *vessel) {
@@ -21,15 +25,13 @@ DLLCLBK void ovcExit(VESSEL *vessel) {
     DestroyModuleVessel(vessel);
 }
 
-DLLCLBK const char *ModuleDate() { return frame::kBuildDate; }
+DLLCLBK const char *ModuleDate() { return kBuildDate; }
 
 DLLCLBK int GetModuleVersion() {
     if (versionCache != 0) return versionCache;
     versionCache = Date2Int(kInterfaceDate);
     return versionCache;
 }
-
-namespace frame {
 
 BOOL ModuleAttachRoutine(HINSTANCE hModule, DWORD reason) {
     switch (reason) {

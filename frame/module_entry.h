@@ -5,8 +5,11 @@
 
 #include "host_interface.h"
 
-// Exported by the host program; the simulator's SDK declares it nowhere.
+// Exported by the host program, but declared by no header of the simulator's
+// SDK: a module with its own entry routine declares them itself.
 OAPIFUNC void InitLib(HINSTANCE hModule);
+// Integer form of a date in the compiler's format ("May  6 2026"): yymmdd.
+OAPIFUNC int Date2Int(char *date);
 
 // Each module defines these two for its one vessel class. The create hook
 // returns null when no object could be made.

@@ -1,8 +1,5 @@
-// Windows implementation of the module look-ups. Not built on this project's
-// machines; kept for building the modules against the simulator itself.
+// Windows implementation of the module look-ups.
 #include "platform.h"
-
-#include <windows.h>
 
 namespace frame {
 

@@ -7,6 +7,8 @@
 
 #include "platform.h"
 
+namespace frame {
+
 namespace {
 
 const char kSoundModuleName[] = "OrbiterSound.dll";
@@ -93,7 +95,7 @@ bool IsSoundOption(int option) { return option >= 1 && option <= 24; }
 
 void Lookup(SoundFunction first, SoundFunction last) {
     for (int f = first; f <= last; ++f)
-        connector.functions[f] = frame::FindExport(connector.addOn, kSoundFunctionNames[f]);
+        connector.functions[f] = FindExport(connector.addOn, kSoundFunctionNames[f]);
 }
 
 // The length of text, or limit when it has no terminator within limit characters.
@@ -105,16 +107,20 @@ size_t BoundedLength(const char *text, size_t limit) {
 
 }  // namespace
 
-int ConnectToOrbiterSoundDLL(OBJHANDLE hVessel) {
+// Defined below; connecting writes to the log.
+void AppendLog(const char *message, const char *detail);
+
+// The connector's global functions forward here, where the module-wide state is.
+int Connect(OBJHANDLE hVessel) {
     connector.soundPath[0] = '\0';
     if (hVessel == nullptr) {
-        AppendSoundLog(kErrNullHandle, "");
+        AppendLog(kErrNullHandle, "");
         return -1;
     }
     // Only an add-on the host has loaded counts; the connector never loads it.
-    HINSTANCE addOn = frame::FindLoadedModule(kSoundModuleName);
+    HINSTANCE addOn = FindLoadedModule(kSoundModuleName);
     if (addOn == nullptr) {
-        AppendSoundLog(kErrNotInstalled, "");
+        AppendLog(kErrNotInstalled, "");
         return -1;
     }
     connector.addOn = addOn;
@@ -122,7 +128,7 @@ int ConnectToOrbiterSoundDLL(OBJHANDLE hVessel) {
     Lookup(kLoadVesselWave, kGetVersion);
     for (SoundFunction f : kRequiredFunctions) {
         if (connector.functions[f] == nullptr) {
-            AppendSoundLog(kErrMissingRoutines, "");
+            AppendLog(kErrMissingRoutines, "");
             return -1;
         }
     }
@@ -130,21 +136,21 @@ int ConnectToOrbiterSoundDLL(OBJHANDLE hVessel) {
     Lookup(kLoadVesselWave3d, kIsOrbiterSound3d);
     if (connector.functions[kLoadVesselWave3d] == nullptr || connector.functions[kSet3dWaveParameters] == nullptr ||
         connector.functions[kIsOrbiterSound3d] == nullptr)
-        AppendSoundLog(kErrNo3d, "");
+        AppendLog(kErrNo3d, "");
     if (connector.functions[kGetVesselSoundId] == nullptr) {
-        AppendSoundLog(kErrNoSoundId, "");
+        AppendLog(kErrNoSoundId, "");
         return -1;
     }
     return reinterpret_cast<GetVesselSoundIdFunction>(connector.functions[kGetVesselSoundId])(hVessel);
 }
 
-int SwitchSoundOption(int soundId, int option, int value) {
+int SwitchOption(int soundId, int option, int value) {
     auto soundOption = reinterpret_cast<SoundOptionFunction>(connector.functions[kSoundOption]);
     if (soundOption == nullptr || !IsSoundOption(option) || !IsSoundId(soundId)) return 0;
     return soundOption(soundId, option, value);
 }
 
-int SubstituteStockSound(int soundId, const char *path, int kind) {
+int Substitute(int soundId, const char *path, int kind) {
     auto replace = reinterpret_cast<ReplaceStockSoundFunction>(connector.functions[kReplaceStockSound]);
     if (replace == nullptr || !IsSoundId(soundId) || path == nullptr) return 0;
     // A cut path would name another file: refuse what does not fit whole.
@@ -155,7 +161,7 @@ int SubstituteStockSound(int soundId, const char *path, int kind) {
     return replace(soundId, connector.soundPath, kind);
 }
 
-void AppendSoundLog(const char *message, const char *detail) {
+void AppendLog(const char *message, const char *detail) {
     if (connector.soundLogCount > kLastLogCount) return;
 
     if (std::FILE *existing = std::fopen(kLogFileName, "rt")) {
@@ -176,12 +182,18 @@ void AppendSoundLog(const char *message, const char *detail) {
     std::fclose(log);
 }
 
-namespace frame {
-
 void SwitchSoundOptionsOff(int soundId) {
-    for (int option : kSoundOptionsOff) SwitchSoundOption(soundId, option, 0);
+    for (int option : kSoundOptionsOff) SwitchOption(soundId, option, 0);
 }
 
 const char *SoundPath() { return connector.soundPath; }
 
 }  // namespace frame
+
+int ConnectToOrbiterSoundDLL(OBJHANDLE hVessel) { return frame::Connect(hVessel); }
+
+int SwitchSoundOption(int soundId, int option, int value) { return frame::SwitchOption(soundId, option, value); }
+
+int SubstituteStockSound(int soundId, const char *path, int kind) { return frame::Substitute(soundId, path, kind); }
+
+void AppendSoundLog(const char *message, const char *detail) { frame::AppendLog(message, detail); }

@@ -6,6 +6,8 @@
 #include "angle_units.h"
 #include "satellite_vessel.h"
 
+namespace satellite {
+
 using satellite::kDegree;
 
 namespace {
@@ -124,3 +126,5 @@ void SatelliteVessel::AlignNadir() {
     const VECTOR3 m = Unit(Cross(s, r));
     HoldAttitude(*this, status, Negated(Unit(Cross(m, r))), r, m);
 }
+
+}  // namespace satellite

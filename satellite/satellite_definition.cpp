@@ -5,6 +5,8 @@
 #include "satellite_variant.h"
 #include "satellite_vessel.h"
 
+namespace satellite {
+
 namespace {
 
 const double kDegree = 0.017453292519943295;  // one degree [rad]
@@ -123,3 +125,5 @@ void SatelliteVessel::DefineArrayAnimation() {
         parent = comp;
     }
 }
+
+}  // namespace satellite

@@ -7,6 +7,8 @@
 
 #include "satellite_vessel.h"
 
+namespace satellite {
+
 namespace {
 
 const double kScalePerPixel = 0.00130208;          // text scale per pixel of HUD height, a little below 1/768
@@ -60,3 +62,5 @@ bool SatelliteVessel::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, oapi::Sketc
     }
     return true;
 }
+
+}  // namespace satellite

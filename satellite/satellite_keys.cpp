@@ -4,6 +4,8 @@
 #include "angle_units.h"
 #include "satellite_vessel.h"
 
+namespace satellite {
+
 using satellite::kDegree;
 
 namespace {
@@ -78,3 +80,5 @@ int SatelliteVessel::clbkConsumeBufferedKey(DWORD key, bool down, char *kstate) 
             return 0;
     }
 }
+
+}  // namespace satellite

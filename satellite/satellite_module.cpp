@@ -5,7 +5,7 @@
 #include "satellite_vessel.h"
 
 VESSEL *CreateModuleVessel(OBJHANDLE hVessel, int flightmodel) {
-    return new (std::nothrow) SatelliteVessel(hVessel, flightmodel);
+    return new (std::nothrow) satellite::SatelliteVessel(hVessel, flightmodel);
 }
 
-void DestroyModuleVessel(VESSEL *vessel) { delete static_cast<SatelliteVessel *>(vessel); }
+void DestroyModuleVessel(VESSEL *vessel) { delete static_cast<satellite::SatelliteVessel *>(vessel); }

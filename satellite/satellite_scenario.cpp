@@ -12,6 +12,8 @@
 #include "frame/scenario_key.h"
 #include "satellite_vessel.h"
 
+namespace satellite {
+
 namespace {
 
 const size_t kTextSize = 256;  // value text buffer [bytes]
@@ -85,3 +87,5 @@ void SatelliteVessel::clbkLoadStateEx(FILEHANDLE scn, void *status) {
     // The array shows the loaded state before the first step.
     SetAnimation(arrayAnim, arrayProc);
 }
+
+}  // namespace satellite

@@ -3,6 +3,8 @@
 #include "frame/sound_connector.h"
 #include "satellite_vessel.h"
 
+namespace satellite {
+
 namespace {
 
 const char kAttitudeSustainWave[] = "Sound\\Vessel\\attsustain.wav";  // relative to the simulator's folder
@@ -15,3 +17,5 @@ void SatelliteVessel::clbkPostCreation() {
     SubstituteStockSound(soundId, kAttitudeSustainWave, kAttitudeSustainKind);
     frame::SwitchSoundOptionsOff(soundId);
 }
+
+}  // namespace satellite

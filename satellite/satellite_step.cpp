@@ -11,6 +11,8 @@
 // shows the value of this step.
 #include "satellite_vessel.h"
 
+namespace satellite {
+
 namespace {
 
 const double kReleaseDelay = 2000.0;  // time from release to activation, to be exceeded [s]
@@ -84,3 +86,5 @@ void SatelliteVessel::clbkPreStep(double, double simdt, double) {
     // 4. Animation.
     SetAnimation(arrayAnim, arrayProc);
 }
+
+}  // namespace satellite

@@ -7,6 +7,12 @@
 
 #include "host_interface.h"
 
+class SatelliteVesselTestAccess;
+
+// Module-private names live in the module's own namespace, where unqualified
+// lookup stops before it reaches the host interface's global names.
+namespace satellite {
+
 // final: the object has no virtual destructor and is always destroyed
 // through this class.
 class SatelliteVessel final : public VESSEL3 {
@@ -58,7 +64,9 @@ private:
     int releaseState;                         // 0 attached, 1 released and counting, 2 activated
     int nadirHold;                            // 1 nadir pointing on, 0 off
 
-    friend class SatelliteVesselTestAccess;
+    friend class ::SatelliteVesselTestAccess;
 };
+
+}  // namespace satellite
 
 #endif

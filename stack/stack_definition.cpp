@@ -5,6 +5,8 @@
 #include "frame/aerodynamics.h"
 #include "stack_vessel.h"
 
+namespace stack {
+
 namespace {
 
 // Physical parameters.
@@ -71,3 +73,5 @@ void StackVessel::clbkSetClassCaps(FILEHANDLE) {
         satAttach[i + 1] = CreateAttachment(false, _V(-kColumnX, 0, z), kSatAttachDir, kSatAttachRot, id, false);
     }
 }
+
+}  // namespace stack

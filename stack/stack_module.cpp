@@ -5,7 +5,7 @@
 #include "stack_vessel.h"
 
 VESSEL *CreateModuleVessel(OBJHANDLE hVessel, int flightmodel) {
-    return new (std::nothrow) StackVessel(hVessel, flightmodel);
+    return new (std::nothrow) stack::StackVessel(hVessel, flightmodel);
 }
 
-void DestroyModuleVessel(VESSEL *vessel) { delete static_cast<StackVessel *>(vessel); }
+void DestroyModuleVessel(VESSEL *vessel) { delete static_cast<stack::StackVessel *>(vessel); }

@@ -5,6 +5,8 @@
 
 #include "stack_vessel.h"
 
+namespace stack {
+
 namespace {
 
 // Separation speed of child i: kFirstChildSpeed - i * kSpeedDecrement plus a
@@ -32,3 +34,5 @@ void StackVessel::clbkPreStep(double, double, double) {
     }
     deployState = 1;
 }
+
+}  // namespace stack

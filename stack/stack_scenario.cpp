@@ -7,6 +7,8 @@
 #include "frame/scenario_key.h"
 #include "stack_vessel.h"
 
+namespace stack {
+
 namespace {
 
 // Reads a decimal integer as "%d" does (white space skipped, optional sign);
@@ -15,7 +17,7 @@ namespace {
 // of wrapping round (4294967297 would otherwise read as 1).
 void ReadInteger(const char *text, int &value) {
     char *end = nullptr;
-    const long n = std::strtol(text, &end, 10);
+    const long long n = std::strtoll(text, &end, 10);  // wider than int everywhere, unlike long
     if (end == text) return;
     value = n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
 }
@@ -39,3 +41,5 @@ void StackVessel::clbkLoadStateEx(FILEHANDLE scn, void *status) {
         }
     }
 }
+
+}  // namespace stack

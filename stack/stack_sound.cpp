@@ -3,7 +3,11 @@
 #include "frame/sound_connector.h"
 #include "stack_vessel.h"
 
+namespace stack {
+
 void StackVessel::clbkPostCreation() {
     soundId = ConnectToOrbiterSoundDLL(GetHandle());
     frame::SwitchSoundOptionsOff(soundId);
 }
+
+}  // namespace stack

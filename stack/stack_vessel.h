@@ -6,6 +6,10 @@
 
 #include "host_interface.h"
 
+// Module-private names live in the module's own namespace, where unqualified
+// lookup stops before it reaches the host interface's global names.
+namespace stack {
+
 // final: the object has no virtual destructor and is always destroyed
 // through this class.
 class StackVessel final : public VESSEL3 {
@@ -24,5 +28,7 @@ private:
     int deployState;                 // 0 holding the satellites, 1 released and to be removed, else inert
     int soundId;                     // id with the sound add-on, -1 when not connected
 };
+
+}  // namespace stack
 
 #endif

@@ -21,9 +21,6 @@ OAPIFUNC OBJHANDLE oapiGetFocusObject();
 OAPIFUNC double oapiGetWaveDrag(double M, double M1, double M2, double M3, double cmax);
 OAPIFUNC double oapiGetInducedDrag(double cl, double A, double e);
 
-// Integer form of a date in the compiler's format ("May  6 2026"): yymmdd.
-OAPIFUNC int Date2Int(char *date);
-
 // Resources.
 OAPIFUNC SURFHANDLE oapiRegisterExhaustTexture(char *name);
 

@@ -8,23 +8,19 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "system_types.h"
+
+// The host program exports the interface; modules and other clients import it.
 #if defined(_WIN32)
+#if defined(QUORVANE_HOST_LIBRARY)
+#define OAPIFUNC __declspec(dllexport)
+#else
 #define OAPIFUNC __declspec(dllimport)
+#endif
 #define DLLCLBK extern "C" __declspec(dllexport)
 #else
 #define OAPIFUNC __attribute__((visibility("default")))
 #define DLLCLBK extern "C" __attribute__((visibility("default")))
-#endif
-
-// Integer widths are fixed: DWORD stays 32 bits where `unsigned long` is 64.
-typedef std::uint32_t DWORD;
-typedef unsigned int UINT;
-typedef std::uint16_t WORD;
-typedef int BOOL;
-
-#if !defined(_WIN32)
-typedef void *HINSTANCE;
-typedef void *HDC;
 #endif
 
 // Every handle the host hands out is opaque.
@@ -115,6 +111,29 @@ typedef struct {
     double Scale;      // pixels per degree of view
     int Markersize;    // size of HUD markers [pixel]
 } HUDPAINTSPEC;
+
+// The records cross the boundary between the host and the modules: their
+// layouts must be the SDK's on every platform the modules are built for.
+static_assert(sizeof(VECTOR3) == 3 * sizeof(double), "VECTOR3 is three doubles");
+static_assert(offsetof(VECTOR3, data) == 0 && offsetof(VECTOR3, z) == 2 * sizeof(double), "VECTOR3 layout");
+static_assert(sizeof(MATRIX3) == 9 * sizeof(double), "MATRIX3 is nine doubles");
+static_assert(offsetof(VESSELSTATUS, rvel) == 24 && offsetof(VESSELSTATUS, arot) == 72, "VESSELSTATUS vectors");
+static_assert(offsetof(VESSELSTATUS, fuel) == 96 && offsetof(VESSELSTATUS, eng_hovr) == 112, "VESSELSTATUS levels");
+static_assert(offsetof(VESSELSTATUS, rbody) == 120 && offsetof(VESSELSTATUS, base) == 120 + sizeof(void *),
+              "VESSELSTATUS handles");
+static_assert(offsetof(VESSELSTATUS, port) == 120 + 2 * sizeof(void *) &&
+                  offsetof(VESSELSTATUS, status) == offsetof(VESSELSTATUS, port) + sizeof(int),
+              "VESSELSTATUS port and status");
+static_assert(offsetof(VESSELSTATUS, vdata) % alignof(double) == 0 &&
+                  offsetof(VESSELSTATUS, vdata) - offsetof(VESSELSTATUS, status) - sizeof(int) < alignof(double),
+              "VESSELSTATUS vdata follows status");
+static_assert(offsetof(VESSELSTATUS, fdata) == offsetof(VESSELSTATUS, vdata) + 10 * sizeof(VECTOR3) &&
+                  offsetof(VESSELSTATUS, flag) == offsetof(VESSELSTATUS, fdata) + 10 * sizeof(double),
+              "VESSELSTATUS arrays");
+static_assert(sizeof(TOUCHDOWNVTX) == 7 * sizeof(double) && offsetof(TOUCHDOWNVTX, mu_lng) == 48, "TOUCHDOWNVTX");
+static_assert(offsetof(HUDPAINTSPEC, CY) == 12 && offsetof(HUDPAINTSPEC, Scale) == 16 &&
+                  offsetof(HUDPAINTSPEC, Markersize) == 24,
+              "HUDPAINTSPEC layout");
 
 typedef enum {
     THGROUP_MAIN,

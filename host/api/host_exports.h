@@ -8,4 +8,7 @@
 // date and interface version.
 OAPIFUNC void InitLib(HINSTANCE hModule);
 
+// The integer form of a date in the compiler's format ("May  6 2026"): yymmdd.
+OAPIFUNC int Date2Int(char *date);
+
 #endif

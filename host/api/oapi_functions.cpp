@@ -1,7 +1,4 @@
 // The host interface's free functions.
-#include <dlfcn.h>
-#include <link.h>
-
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -11,6 +8,7 @@
 
 #include "host_interface.h"
 #include "api/host_exports.h"
+#include "system/dynamic_library.h"
 #include "world/call_journal.h"
 #include "world/host_log.h"
 #include "world/number_text.h"
@@ -164,15 +162,12 @@ int Date2Int(char *date) {
 void InitLib(HINSTANCE hModule) {
     // The simulator logs every module it loads with its build date and the
     // interface version it was built for.
-    std::string file = "unknown module";
-    struct link_map *map = nullptr;
-    if (hModule != nullptr && dlinfo(hModule, RTLD_DI_LINKMAP, &map) == 0 && map != nullptr && map->l_name != nullptr) {
-        file = map->l_name;
-        const size_t slash = file.find_last_of('/');
-        if (slash != std::string::npos) file = file.substr(slash + 1);
-    }
-    auto date = reinterpret_cast<const char *(*)()>(hModule != nullptr ? dlsym(hModule, "ModuleDate") : nullptr);
-    auto version = reinterpret_cast<int (*)()>(hModule != nullptr ? dlsym(hModule, "GetModuleVersion") : nullptr);
+    std::string file = host::LibraryFile(hModule);
+    const size_t slash = file.find_last_of("/\\");
+    if (slash != std::string::npos) file = file.substr(slash + 1);
+    if (file.empty()) file = "unknown module";
+    auto date = reinterpret_cast<const char *(*)()>(host::LibraryExport(hModule, "ModuleDate"));
+    auto version = reinterpret_cast<int (*)()>(host::LibraryExport(hModule, "GetModuleVersion"));
     std::string line = "Module " + file;
     if (date != nullptr || version != nullptr) {
         line += " [Build " + std::string(date != nullptr ? date() : "unknown") +

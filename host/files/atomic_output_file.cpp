@@ -1,12 +1,12 @@
 #include "atomic_output_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "system/file_system.h"
 
 namespace host {
 
@@ -17,7 +17,7 @@ std::string Reason(int err) { return std::strerror(err); }
 // A name beside the target that no other writer in this or another process uses.
 std::string TemporaryName(const std::string &path) {
     static std::atomic<unsigned> counter{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    return path + ".tmp-" + std::to_string(ProcessId()) + "-" + std::to_string(counter++);
 }
 
 }  // namespace
@@ -31,19 +31,12 @@ bool AtomicOutputFile::Open(const std::string &path, std::string *error) {
         return false;
     };
     if (path.empty()) return fail("no file name");
-    struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fail("it is a folder");
+    std::error_code ignored;
+    if (std::filesystem::is_directory(std::filesystem::u8path(path), ignored)) return fail("it is a folder");
     const std::string temporary = TemporaryName(path);
-    // Created new, with the permissions the user's umask allows for a file.
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return fail(Reason(errno));
-    std::FILE *f = ::fdopen(fd, "wb");
-    if (f == nullptr) {
-        const int err = errno;
-        ::close(fd);
-        ::unlink(temporary.c_str());
-        return fail(Reason(err));
-    }
+    std::string why;
+    std::FILE *f = CreateNewFile(temporary, &why);
+    if (f == nullptr) return fail(why);
     path_ = path;
     temporary_ = temporary;
     file_ = f;
@@ -65,11 +58,12 @@ bool AtomicOutputFile::Commit(std::string *error) {
     if (err == 0 && std::fflush(file_) != 0) err = errno != 0 ? errno : EIO;
     if (std::fclose(file_) != 0 && err == 0) err = errno;
     file_ = nullptr;
-    if (err == 0 && std::rename(temporary_.c_str(), path_.c_str()) != 0) err = errno;
+    std::string why = err != 0 ? Reason(err) : std::string();
+    if (err == 0 && !MoveIntoPlace(temporary_, path_, &why)) err = EIO;
     if (err != 0) {
-        ::unlink(temporary_.c_str());
+        RemoveFile(temporary_);
         temporary_.clear();
-        if (error != nullptr) *error = "cannot write " + path_ + ": " + Reason(err);
+        if (error != nullptr) *error = "cannot write " + path_ + ": " + why;
         return false;
     }
     temporary_.clear();
@@ -79,7 +73,7 @@ bool AtomicOutputFile::Commit(std::string *error) {
 void AtomicOutputFile::Abandon() {
     if (file_ != nullptr) std::fclose(file_);
     file_ = nullptr;
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    if (!temporary_.empty()) RemoveFile(temporary_);
     temporary_.clear();
 }
 

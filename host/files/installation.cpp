@@ -1,12 +1,12 @@
 #include "installation.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <sstream>
 #include <vector>
 
 #include "config_file.h"
+#include "system/dynamic_library.h"
+#include "system/file_system.h"
 #include "world/number_text.h"
 
 namespace host {
@@ -42,7 +42,7 @@ std::string Installation::ClassFile(const std::string &className) const {
 }
 
 std::string Installation::ModuleFile(const std::string &moduleName) const {
-    return root_ + "/Modules/" + NormalisePath(moduleName) + ".so";
+    return root_ + "/Modules/" + NormalisePath(moduleName) + kLibrarySuffix;
 }
 
 std::shared_ptr<const VesselClass> Installation::LoadClass(const std::string &className, std::string *error) const {
@@ -104,13 +104,6 @@ Simulation::ClassResolver Installation::Resolver() const {
     return [copy](const std::string &name, std::string *error) { return copy.LoadClass(name, error); };
 }
 
-std::string Installation::ProgramRoot() {
-    char buf[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0) return ".";
-    std::string exe(buf, static_cast<size_t>(n));
-    const size_t slash = exe.find_last_of('/');
-    return slash == std::string::npos ? "." : exe.substr(0, slash);
-}
+std::string Installation::ProgramRoot() { return ProgramFolder(); }
 
 }  // namespace host

@@ -5,11 +5,19 @@
 #include <cstdio>
 #include <vector>
 
+
+// MinGW's printf family in C++ is its own ISO-conforming one, which GCC checks
+// as gnu_printf; the plain archetype there means Microsoft's.
+#if defined(__MINGW32__)
+#define QUORVANE_PRINTF_FORMAT gnu_printf
+#else
+#define QUORVANE_PRINTF_FORMAT printf
+#endif
 namespace host {
 
 namespace {
 
-std::string Format(const char *format, ...) __attribute__((format(printf, 1, 2)));
+std::string Format(const char *format, ...) __attribute__((format(QUORVANE_PRINTF_FORMAT, 1, 2)));
 std::string Format(const char *format, ...) {
     char text[256];
     va_list args;

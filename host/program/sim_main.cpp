@@ -1,8 +1,6 @@
 // quorvane-sim: runs an Orbiter scenario from the command line with the
 // vessel modules of an installation tree; with no scenario, the reference
 // deployment and its report. See --help.
-#include <unistd.h>
-
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -11,6 +9,7 @@
 #include "deployment_report.h"
 #include "progress_display.h"
 #include "scenario_run.h"
+#include "system/file_system.h"
 
 namespace {
 
@@ -32,7 +31,7 @@ int main(int argc, char **argv) {
         return host::kExitOk;
     }
 
-    host::ProgressDisplay progress(!options.quiet && ::isatty(STDERR_FILENO) != 0, stderr);
+    host::ProgressDisplay progress(!options.quiet && host::IsTerminal(stderr), stderr);
     host::ScenarioRun::Observer observer;
     observer.warning = [&](const std::string &w) {
         progress.Finish();

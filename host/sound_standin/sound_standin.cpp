@@ -19,15 +19,27 @@
 
 #include "host_interface.h"
 
+#if defined(_WIN32)
+#define STANDIN_EXPORT extern "C" __declspec(dllexport)
+#else
 #define STANDIN_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
+
+// MinGW's printf family in C++ is its own ISO-conforming one, which GCC checks
+// as gnu_printf; the plain archetype there means Microsoft's.
+#if defined(__MINGW32__)
+#define QUORVANE_PRINTF_FORMAT gnu_printf
+#else
+#define QUORVANE_PRINTF_FORMAT printf
+#endif
 namespace {
 
 std::vector<std::string> calls;
 int nextSoundId = 0;
 const char *lastPath = nullptr;
 
-__attribute__((format(printf, 1, 2))) std::string Format(const char *format, ...) {
+__attribute__((format(QUORVANE_PRINTF_FORMAT, 1, 2))) std::string Format(const char *format, ...) {
     va_list args;
     va_start(args, format);
     va_list again;

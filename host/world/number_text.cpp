@@ -70,13 +70,15 @@ bool ParseDouble(const std::string &token, double &value) {
 }
 
 bool ParseInt(const std::string &token, int &value) {
-    if (token.empty()) return false;
-    char *end = nullptr;
-    const long v = std::strtol(token.c_str(), &end, 10);
-    if (end != token.c_str() + token.size() || v < std::numeric_limits<int>::min() ||
-        v > std::numeric_limits<int>::max())
-        return false;
-    value = static_cast<int>(v);
+    // Read straight into int: strtol would cut at the width of long, which is
+    // 32 bits on Windows, and take 99999999999 for 2147483647 there.
+    const char *first = token.data(), *last = token.data() + token.size();
+    // A plus sign before the digits, as strtol takes it.
+    if (last - first >= 2 && first[0] == '+' && first[1] >= '0' && first[1] <= '9') ++first;
+    int v = 0;
+    const std::from_chars_result r = std::from_chars(first, last, v, 10);
+    if (r.ec != std::errc() || r.ptr != last) return false;
+    value = v;
     return true;
 }
 

@@ -1,11 +1,11 @@
 #include "simulation.h"
 
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
 
 #include "host_log.h"
+#include "system/dynamic_library.h"
 #include "propagation.h"
 #include "rotation.h"
 #include "vessel_status_lines.h"
@@ -48,7 +48,7 @@ Simulation::~Simulation() {
     observers_.clear();
     // Children first would not matter: destruction detaches each vessel.
     while (!vessels_.empty()) DestroyVessel(vessels_.back().get());
-    for (auto it = plugins_.rbegin(); it != plugins_.rend(); ++it) dlclose(*it);
+    for (auto it = plugins_.rbegin(); it != plugins_.rend(); ++it) UnloadLibrary(*it);
     std::vector<Simulation *> &live = Live();
     live.erase(std::remove(live.begin(), live.end(), this), live.end());
     current = live.empty() ? nullptr : live.back();
@@ -225,12 +225,10 @@ void Simulation::DestroyVessel(SimVessel *vessel) {
 // ---- plugins ----
 
 bool Simulation::LoadPlugin(const std::string &path, std::string *error) {
-    void *handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    std::string why;
+    LibraryHandle handle = LoadLibraryFile(path, &why);
     if (handle == nullptr) {
-        if (error != nullptr) {
-            const char *why = dlerror();
-            *error = "cannot load plugin " + path + (why != nullptr ? std::string(": ") + why : std::string());
-        }
+        if (error != nullptr) *error = "cannot load plugin " + path + ": " + why;
         return false;
     }
     plugins_.push_back(handle);

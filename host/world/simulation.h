@@ -156,7 +156,7 @@ private:
     std::map<std::string, std::weak_ptr<ModuleLibrary>> modules_;
     std::vector<std::unique_ptr<SimVessel>> vessels_;
     std::unordered_map<std::string, SimVessel *> byName_;  // the same vessels, by name
-    std::vector<void *> plugins_;  // dlopen handles, in load order
+    std::vector<void *> plugins_;  // library handles, in load order
     std::vector<PendingAttachment> pendingAttachments_;
     SimVessel *focus_ = nullptr;
     CentralBody body_;

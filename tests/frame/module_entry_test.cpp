@@ -1,5 +1,4 @@
 // The module entry points and the attach routine, through real loaded modules.
-#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -19,8 +18,8 @@ using ::testing::HasSubstr;
 
 namespace {
 
-std::string ModulePath(const std::string &name) { return BuildRoot() + "/Modules/" + name + ".so"; }
-std::string ProbePath(const std::string &name) { return TestModules() + "/" + name + ".so"; }
+std::string ModulePath(const std::string &name) { return BuildRoot() + "/Modules/" + LibraryName(name); }
+std::string ProbePath(const std::string &name) { return TestModules() + "/" + LibraryName(name); }
 
 std::shared_ptr<host::ModuleLibrary> Load(const std::string &path) {
     std::string error;
@@ -62,7 +61,7 @@ TEST_F(ModuleEntry, EveryModuleOfABuildReportsOneBuildDate) {
 TEST_F(ModuleEntry, LoadingLogsTheModuleWithItsBuildDateAndVersion) {
     host::HostLog::Instance().Clear();
     auto lib = Load(ModulePath("quorvane_stack"));
-    const std::string expected = "Module quorvane_stack.so [Build " + std::string(lib->Date()) + ", API 160828]";
+    const std::string expected = "Module " + LibraryName("quorvane_stack") + " [Build " + std::string(lib->Date()) + ", API 160828]";
     EXPECT_THAT(host::HostLog::Instance().Lines(), Contains(expected));
 }
 
@@ -111,7 +110,7 @@ TEST_P(AttachRoutine, DetachCallsTheExitRoutineFoundAtAttach) {
     {
         auto lib = Load(ProbePath(c.probe));
         ASSERT_NE(lib, nullptr);
-        EXPECT_EQ(CountLogLines("Module " + std::string(c.probe) + ".so [Build "), 1u);
+        EXPECT_EQ(CountLogLines("Module " + LibraryName(c.probe) + " [Build "), 1u);
         EXPECT_EQ(CountLogLines(std::string(c.probe) + ": "), 0u) << "nothing runs before detach";
     }  // unloads: the detach notification
     if (c.expectedCall == nullptr) {
@@ -133,7 +132,7 @@ TEST(AttachRoutineReasons, EveryReasonReportsSuccessAndOnlyAttachAndDetachAct) {
     host::HostLog::Instance().Clear();
     auto lib = Load(ProbePath("probe_exit_module"));
     ASSERT_NE(lib, nullptr);
-    auto routine = reinterpret_cast<int (*)(HINSTANCE, DWORD)>(dlsym(lib->Handle(), "ProbeAttachRoutine"));
+    auto routine = reinterpret_cast<int (*)(HINSTANCE, DWORD)>(host::LibraryExport(lib->Handle(), "ProbeAttachRoutine"));
     ASSERT_NE(routine, nullptr);
     const size_t linesAfterLoad = host::HostLog::Instance().Lines().size();
 
@@ -146,7 +145,7 @@ TEST(AttachRoutineReasons, EveryReasonReportsSuccessAndOnlyAttachAndDetachAct) {
     EXPECT_EQ(CountLogLines("probe_exit_module: ExitModule called"), 1u);
 
     EXPECT_EQ(routine(lib->Handle(), 1), 1);  // process attach: InitLib again
-    EXPECT_EQ(CountLogLines("Module probe_exit_module.so [Build "), 2u);
+    EXPECT_EQ(CountLogLines("Module " + LibraryName("probe_exit_module") + " [Build "), 2u);
 }
 
 }  // namespace

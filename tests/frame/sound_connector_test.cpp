@@ -1,11 +1,8 @@
 // The sound connector's own rules, called directly inside a probe module: what
 // it forwards to the add-on, the path buffer, the null handle, and the log
 // file, including logs that cannot be written.
-#include <dlfcn.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <climits>
 #include <cstdint>
@@ -14,6 +11,13 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#if defined(_WIN32)
+#include "host_interface.h"
+#else
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "support/sound_fixture.h"
 #include "world/module_library.h"
@@ -34,7 +38,7 @@ protected:
     void SetUp() override {
         SoundTest::SetUp();
         std::string error;
-        probe = host::ModuleLibrary::Load(TestModules() + "/probe_sound.so", &error);
+        probe = host::ModuleLibrary::Load(TestModules() + "/" + LibraryName("probe_sound"), &error);
         ASSERT_NE(probe, nullptr) << error;
         Bind("SoundProbeConnect", connect);
         Bind("SoundProbeSwitchOption", switchOption);
@@ -49,7 +53,7 @@ protected:
 
     template <typename Function>
     void Bind(const char *name, Function *&function) {
-        function = reinterpret_cast<Function *>(dlsym(probe->Handle(), name));
+        function = reinterpret_cast<Function *>(host::LibraryExport(probe->Handle(), name));
         ASSERT_NE(function, nullptr) << name;
     }
 
@@ -222,11 +226,21 @@ TEST_F(SoundConnector, AnExistingLogOnlyGainsEntries) {
 }
 
 TEST_F(SoundConnector, AnExistingLogThatCannotBeReadIsNotTruncated) {
-    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
     std::ofstream(kLogFileName) << "an earlier session\n";
+#if defined(_WIN32)
+    // Held open by someone who lets others write but not read.
+    HANDLE holder = CreateFileW(L"OrbiterSound_Log.txt", GENERIC_WRITE, FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    ASSERT_EQ(std::fopen(kLogFileName, "rt"), nullptr) << "the log must be unreadable for this test";
+    appendLog(kErrNotInstalled, "");
+    CloseHandle(holder);
+#else
+    if (geteuid() == 0) GTEST_SKIP() << "permission bits do not stop root";
     ASSERT_EQ(chmod(kLogFileName, S_IWUSR), 0);
     appendLog(kErrNotInstalled, "");
     ASSERT_EQ(chmod(kLogFileName, S_IRUSR | S_IWUSR), 0);
+#endif
     EXPECT_EQ(LogText(), "an earlier session\n" + LogEntry(kErrNotInstalled));
 }
 
@@ -242,6 +256,10 @@ void PrintTo(const UnusableLogCase &c, std::ostream *os) { *os << c.name; }
 class UnusableSoundLog : public SoundConnector, public ::testing::WithParamInterface<UnusableLogCase> {};
 
 TEST_P(UnusableSoundLog, DropsEntriesWithoutCountingThem) {
+#if defined(_WIN32)
+    if (std::string(GetParam().name) == "CurrentDirectoryIsGone")
+        GTEST_SKIP() << "Windows does not remove a folder that is a process's current folder";
+#endif
     GetParam().spoil(scratch->Path());
     // More than a module may ever write: dropped entries must not use up its count.
     for (int i = 0; i < 150; ++i) appendLog(kErrNotInstalled, "");

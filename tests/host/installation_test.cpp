@@ -20,8 +20,7 @@ namespace fs = std::filesystem;
 class InstallationTree : public ::testing::Test {
 protected:
     void SetUp() override {
-        root = fs::temp_directory_path() / ("quorvane-install-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root = fs::u8path(testing_support::NewTemporaryFolder("quorvane-install"));
         fs::create_directories(root / "Config" / "Vessels");
         fs::create_directories(root / "Modules");
     }
@@ -73,7 +72,7 @@ TEST_F(InstallationTree, AMissingModuleIsAClearErrorAndLeavesNothingBehind) {
     std::string error;
     EXPECT_EQ(sim.CreateVessel("G", "Ghost", nullptr, &error), nullptr);
     EXPECT_THAT(error, HasSubstr("vessel class Ghost: cannot load module"));
-    EXPECT_THAT(error, HasSubstr("Modules/ghost.so"));
+    EXPECT_THAT(error, HasSubstr("Modules/" + testing_support::LibraryName("ghost")));
     EXPECT_TRUE(sim.Vessels().empty());
 }
 
@@ -92,7 +91,7 @@ TEST(BuildTree, TheThreeClassesNameTheirModules) {
         std::string error;
         auto c = tree.LoadClass(cls, &error);
         ASSERT_NE(c, nullptr) << error;
-        EXPECT_EQ(c->modulePath, testing_support::BuildRoot() + "/Modules/" + cls + ".so");
+        EXPECT_EQ(c->modulePath, testing_support::BuildRoot() + "/Modules/" + testing_support::LibraryName(cls));
     }
 }
 

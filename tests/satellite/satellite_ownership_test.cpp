@@ -10,6 +10,8 @@
 #include "support/sound_fixture.h"
 #include "world/sim_vessel.h"
 
+using satellite::SatelliteVessel;
+
 class SatelliteVesselTestAccess {
 public:
     static MGROUP_ROTATE *const *Transforms(SatelliteVessel &s) { return s.arrayRot; }

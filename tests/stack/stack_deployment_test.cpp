@@ -95,7 +95,7 @@ TEST_F(StackDeployment, LetGoTheStackFreesEverySatelliteAlongItsAxisThenGoes) {
 
     sim->Step(kStep);
     EXPECT_EQ(sim->FindVessel("Stack"), nullptr);
-    EXPECT_FALSE(IsLoaded(BuildRoot() + "/Modules/quorvane_stack.so")) << "the stack went through ovcExit";
+    EXPECT_FALSE(IsLoaded(BuildRoot() + "/Modules/" + LibraryName("quorvane_stack"))) << "the stack went through ovcExit";
     EXPECT_EQ(sim->Vessels().size(), 61u) << "the vehicle and the 60 satellites fly on";
 }
 

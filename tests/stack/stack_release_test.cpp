@@ -59,7 +59,7 @@ TEST_F(StackRelease, AFreeStackReleasesEveryChildInItsFirstStepAndGoesInTheNext)
     sim->Step(kStep);
     EXPECT_THAT(CallsWithFree("S", deletionStep), ElementsAreArray(DeletionRequest("S")));
     EXPECT_EQ(sim->FindVessel("S"), nullptr);
-    EXPECT_FALSE(IsLoaded(BuildRoot() + "/Modules/quorvane_stack.so")) << "its only vessel went through ovcExit";
+    EXPECT_FALSE(IsLoaded(BuildRoot() + "/Modules/" + LibraryName("quorvane_stack"))) << "its only vessel went through ovcExit";
 }
 
 // The base speeds the stack gives, for a random part of 0.

@@ -22,7 +22,7 @@ protected:
 
 TEST_F(StackStepAllocation, TheCounterSeesTheModulesAllocations) {
     std::string error;
-    auto module = host::ModuleLibrary::Load(testing_support::BuildRoot() + "/Modules/quorvane_stack.so", &error);
+    auto module = host::ModuleLibrary::Load(testing_support::BuildRoot() + "/Modules/" + testing_support::LibraryName("quorvane_stack"), &error);
     ASSERT_NE(module, nullptr) << error;
     host::SimVessel &body = Create("Body", stack_testing::kLaunchVehicleClass);
     VESSEL *object = nullptr;

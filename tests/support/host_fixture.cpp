@@ -1,9 +1,11 @@
 #include "host_fixture.h"
 
-#include <dlfcn.h>
-#include <stdlib.h>
-
+#include <atomic>
 #include <filesystem>
+#include <random>
+
+#include "system/dynamic_library.h"
+#include "system/file_system.h"
 
 #include "world/scenario_stream.h"
 
@@ -11,8 +13,26 @@ namespace testing_support {
 
 namespace fs = std::filesystem;
 
-std::string BuildRoot() { return QUORVANE_BUILD_ROOT; }
-std::string TestModules() { return QUORVANE_TEST_MODULES; }
+// The test programs live in the tree's tests/ folder, beside their own
+// Modules/ and Plugin/ folders.
+std::string TestFolder() { return host::ProgramFolder(); }
+std::string BuildRoot() { return fs::u8path(TestFolder()).parent_path().u8string(); }
+std::string TestModules() { return TestFolder() + "/Modules"; }
+std::string TestPlugins() { return TestFolder() + "/Plugin"; }
+std::string LibraryName(const std::string &name) { return name + host::kLibrarySuffix; }
+
+std::string NewTemporaryFolder(const std::string &prefix) {
+    static std::atomic<unsigned> counter{0};
+    std::random_device random;
+    const fs::path base = fs::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = base / (prefix + "-" + std::to_string(host::ProcessId()) + "-" +
+                                           std::to_string(counter++) + "-" + std::to_string(random() % 100000));
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) return candidate.u8string();  // false: taken
+    }
+    throw std::runtime_error("cannot make a temporary folder in " + base.u8string());
+}
 
 void HostTest::SetUp() {
     // A test may set up afresh: the old directory goes first, so the new one
@@ -61,9 +81,7 @@ std::vector<std::string> HostTest::CallsOf(const std::string &vessel, size_t fro
 
 ScratchDirectory::ScratchDirectory() {
     previous_ = fs::current_path().string();
-    std::string pattern = (fs::temp_directory_path() / "quorvane-test-XXXXXX").string();
-    if (mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error("cannot make a scratch directory");
-    path_ = pattern;
+    path_ = NewTemporaryFolder("quorvane-test");
     fs::current_path(path_);
 }
 
@@ -73,11 +91,6 @@ ScratchDirectory::~ScratchDirectory() {
     fs::remove_all(path_, ignored);
 }
 
-bool IsLoaded(const std::string &path) {
-    void *h = dlopen(path.c_str(), RTLD_NOLOAD | RTLD_LAZY);
-    if (h == nullptr) return false;
-    dlclose(h);
-    return true;
-}
+bool IsLoaded(const std::string &path) { return host::IsLibraryLoaded(path); }
 
 }  // namespace testing_support

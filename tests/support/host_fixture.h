@@ -15,10 +15,19 @@
 
 namespace testing_support {
 
-// The build tree, laid out like an installation.
+// Found at run time from the test program's own place: the build tree, laid
+// out like an installation; the folder of the test programs; where the
+// test-only modules and the variants of the stand-in sound add-on are built.
 std::string BuildRoot();
-// Where the test-only modules are built.
+std::string TestFolder();
 std::string TestModules();
+std::string TestPlugins();
+
+// A library's file name in this build: name + ".so" or ".dll".
+std::string LibraryName(const std::string &name);
+
+// A new, empty folder in the system's temporary folder, named after prefix.
+std::string NewTemporaryFolder(const std::string &prefix);
 
 // A fresh temporary directory made the current one for the object's life;
 // removed with everything in it afterwards.

@@ -14,9 +14,7 @@ namespace testing_support {
 namespace fs = std::filesystem;
 
 InstallTree::InstallTree() {
-    std::string pattern = (fs::temp_directory_path() / "quorvane-tree-XXXXXX").string();
-    if (::mkdtemp(&pattern[0]) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-    root_ = pattern;
+    root_ = NewTemporaryFolder("quorvane-tree");
     fs::create_directories(fs::path(root_) / "Config" / "Vessels");
     fs::create_directories(fs::path(root_) / "Modules");
 }
@@ -33,12 +31,18 @@ void InstallTree::AddClass(const std::string &name, const std::string &text) {
 void InstallTree::AddProjectClasses() {
     for (const char *cls : {"quorvane_odd", "quorvane_even", "quorvane_stack"}) {
         AddClass(cls, std::string("ClassName = ") + cls + "\nModule = " + cls + "\n");
-        LinkModule(BuildRoot() + "/Modules/" + cls + ".so");
+        LinkModule(BuildRoot() + "/Modules/" + LibraryName(cls));
     }
 }
 
 void InstallTree::LinkModule(const std::string &modulePath) {
-    fs::create_symlink(modulePath, fs::path(root_) / "Modules" / fs::path(modulePath).filename());
+    const fs::path target = fs::path(root_) / "Modules" / fs::path(modulePath).filename();
+#if defined(_WIN32)
+    // Symbolic links need privileges on Windows: a copy serves as well.
+    fs::copy_file(fs::u8path(modulePath), target);
+#else
+    fs::create_symlink(modulePath, target);
+#endif
 }
 
 void InstallTree::AddCarrierClass() {

@@ -22,7 +22,7 @@ public:
     void AddClass(const std::string &name, const std::string &text);
     // The project's three classes with their modules.
     void AddProjectClasses();
-    // A module file linked into Modules/ under its own name.
+    // A module file linked (on Windows copied) into Modules/ under its own name.
     void LinkModule(const std::string &modulePath);
     // A generic launch vehicle without a module: class "Carrier", 5000 kg,
     // child points C0 and C1 and one parent point.

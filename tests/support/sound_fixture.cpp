@@ -1,14 +1,13 @@
 #include "sound_fixture.h"
 
-#include <dlfcn.h>
-#include <stdlib.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+
+#include "system/dynamic_library.h"
 
 namespace testing_support {
 
@@ -42,7 +41,7 @@ const char *SoundAddOnName(SoundAddOn variant) {
 
 std::string SoundAddOnPath(SoundAddOn variant) {
     if (variant == SoundAddOn::kComplete) return BuildRoot() + "/Modules/Plugin/OrbiterSound.dll";
-    return std::string(QUORVANE_TEST_PLUGINS) + "/" + SoundAddOnName(variant) + "/OrbiterSound.dll";
+    return TestPlugins() + "/" + SoundAddOnName(variant) + "/OrbiterSound.dll";
 }
 
 std::string LogEntry(const std::string &message) {
@@ -63,7 +62,7 @@ std::string HandleText(OBJHANDLE handle) {
 
 template <typename Function>
 static void Bind(void *library, const char *name, Function *&function) {
-    function = reinterpret_cast<Function *>(dlsym(library, name));
+    function = reinterpret_cast<Function *>(host::LibraryExport(library, name));
     if (function == nullptr) ADD_FAILURE() << "the stand-in lacks " << name;
 }
 
@@ -77,14 +76,14 @@ bool SoundTest::LoadAddOn(SoundAddOn variant) {
     }
     // A second reference only to look up the test functions; the simulation
     // keeps the library loaded.
-    void *library = dlopen(path.c_str(), RTLD_NOLOAD | RTLD_LAZY);
+    host::LibraryHandle library = host::LoadLibraryFile(path, nullptr);
     if (library == nullptr) return false;
     Bind(library, "OrbiterSoundStandInCallCount", callCount_);
     Bind(library, "OrbiterSoundStandInCall", call_);
     Bind(library, "OrbiterSoundStandInClearCalls", clearCalls_);
     Bind(library, "OrbiterSoundStandInSetNextSoundId", setNextSoundId_);
     Bind(library, "OrbiterSoundStandInLastPath", lastPath_);
-    dlclose(library);
+    host::UnloadLibrary(library);
     return callCount_ != nullptr && call_ != nullptr && clearCalls_ != nullptr && setNextSoundId_ != nullptr &&
            lastPath_ != nullptr;
 }
@@ -116,9 +115,21 @@ void SoundTest::FinishCreation() {
 std::string SoundTest::LogText() const {
     std::ifstream in(kLogFileName, std::ios::binary);
     if (!in) return std::string();
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    std::ostringstream raw;
+    raw << in.rdbuf();
+    std::string text = raw.str();
+#if defined(_WIN32)
+    // The modules write the log in text mode, as Windows programs do: every
+    // line ends in CR LF there. Checked here, then read as lines.
+    std::string lines;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) ADD_FAILURE() << "a log line ends in a bare LF";
+        lines += text[i];
+    }
+    text = lines;
+#endif
+    return text;
 }
 
 namespace {

@@ -60,6 +60,8 @@ protected:
     void FinishCreation();
 
     // The log file's whole text, empty when there is none.
+    // The log file's text with its lines ending in "\n"; on Windows each line
+    // must end in CR LF in the file (a test failure otherwise).
     std::string LogText() const;
     // The number of entries in the log file.
     int LogEntryCount() const;

@@ -27,7 +27,7 @@ class EventsInARun : public ::testing::Test {
 protected:
     void SetUp() override {
         tree.AddClass("InputProbe", "ClassName = InputProbe\nModule = input_probe\n");
-        tree.LinkModule(testing_support::TestModules() + "/input_probe.so");
+        tree.LinkModule(testing_support::TestModules() + "/" + testing_support::LibraryName("input_probe"));
         tree.WriteFile("probes.scn", kProbes);
         host::HostLog::Instance().Clear();
     }

@@ -9,7 +9,7 @@ namespace testing_support {
 
 struct ProgramResult {
     int status = -1;  // exit status; 128 + signal when killed
-    std::string out, err;
+    std::string out, err;  // lines end in "\n" (CR LF in the program's text output on Windows)
 };
 
 // The program at the root of the build tree, run with these arguments in the

@@ -9,6 +9,7 @@
 #include "program_runner.h"
 #include "support/host_fixture.h"
 #include "support/install_tree.h"
+#include "system/dynamic_library.h"
 
 using testing_support::ProgramResult;
 using testing_support::RunQuorvaneSim;
@@ -36,7 +37,7 @@ protected:
         tree.AddProjectClasses();
         tree.AddCarrierClass();
         tree.AddClass("InputProbe", "ClassName = InputProbe\nModule = input_probe\n");
-        tree.LinkModule(testing_support::TestModules() + "/input_probe.so");
+        tree.LinkModule(testing_support::TestModules() + "/" + testing_support::LibraryName("input_probe"));
         tree.WriteFile("orbit.scn", kOrbit);
     }
     // Runs in the tree's root, with the tree as the installation.
@@ -223,9 +224,9 @@ TEST_F(QuorvaneSim, ScenariosAreFoundInTheInstallationsScenarioFolder) {
 
 TEST_F(QuorvaneSim, PluginsLoadFromTheWorkingFolderOrTheInstallation) {
     tree.WriteFile("work/.keep", "");
-    tree.LinkModule(testing_support::TestModules() + "/probe_plain.so");
+    tree.LinkModule(testing_support::TestModules() + "/" + testing_support::LibraryName("probe_plain"));
     const ProgramResult r = RunQuorvaneSim(
-        {tree.Path("orbit.scn"), "--root", tree.Root(), "--plugin", "Modules/probe_plain.so", "--quiet"}, tree.Path("work"));
+        {tree.Path("orbit.scn"), "--root", tree.Root(), "--plugin", "Modules/" + testing_support::LibraryName("probe_plain"), "--quiet"}, tree.Path("work"));
     EXPECT_EQ(r.status, 0) << r.err;
 }
 
@@ -236,14 +237,14 @@ TEST_F(QuorvaneSim, TheLogTellsWhatWasLoadedAndWhatPluginsAndModulesWrote) {
     EXPECT_THAT(r.out, HasSubstr("quorvane-sim: wrote run.log\n"));
     const std::string log = tree.ReadFile("run.log");
     EXPECT_THAT(log, HasSubstr("Plugin " + plugin + "\n"));
-    EXPECT_THAT(log, ::testing::ContainsRegex("Module quorvane_odd.so \\[Build .*, API [0-9]+\\]\n"));
+    EXPECT_THAT(log, ::testing::ContainsRegex("Module quorvane_odd" + std::string(host::kLibrarySuffix) + " \\[Build .*, API [0-9]+\\]\n"));
     EXPECT_THAT(log, HasSubstr("OrbiterSound stand-in: "));
     EXPECT_FALSE(tree.Exists("OrbiterSound_Log.txt")) << "the satellites found the sound add-on";
 
     // A run that fails still leaves its log, for the reason.
     const ProgramResult failed = Run({"orbit.scn", "--log", "failed.log", "--event", "0 thrust Lv 1"});
     EXPECT_EQ(failed.status, 1);
-    EXPECT_THAT(tree.ReadFile("failed.log"), HasSubstr("Module quorvane_even.so"));
+    EXPECT_THAT(tree.ReadFile("failed.log"), HasSubstr("Module " + testing_support::LibraryName("quorvane_even")));
 }
 
 TEST_F(QuorvaneSim, HelpDocumentsEveryOptionAndEveryEvent) {

@@ -1,0 +1,33 @@
+// The few file-system and process services the host needs beyond the C++
+// library, one implementation per operating system. Paths are UTF-8.
+#ifndef QUORVANE_HOST_SYSTEM_FILE_SYSTEM_H
+#define QUORVANE_HOST_SYSTEM_FILE_SYSTEM_H
+
+#include <cstdio>
+#include <string>
+
+namespace host {
+
+// A file that did not exist before, created and opened for binary writing;
+// null with the reason when the name is taken or the file cannot be made.
+std::FILE *CreateNewFile(const std::string &path, std::string *why);
+
+// Puts the file `from` in the place of `to` in one step, replacing `to` when
+// it exists: a reader sees the old file or the new one, never a part.
+bool MoveIntoPlace(const std::string &from, const std::string &to, std::string *why);
+
+// Removes a file; false when there was none or it could not be removed.
+bool RemoveFile(const std::string &path);
+
+// This process's id, for names no other process uses.
+unsigned long ProcessId();
+
+// Whether the stream goes to a terminal (a console on Windows).
+bool IsTerminal(std::FILE *stream);
+
+// The folder of the running program's file, or "." when it cannot be told.
+std::string ProgramFolder();
+
+}  // namespace host
+
+#endif
