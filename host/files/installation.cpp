@@ -7,7 +7,7 @@
 #include "config_file.h"
 #include "system/dynamic_library.h"
 #include "system/file_system.h"
-#include "world/number_text.h"
+#include "text/number_text.h"
 
 namespace host {
 

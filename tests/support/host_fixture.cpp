@@ -7,7 +7,7 @@
 #include "system/dynamic_library.h"
 #include "system/file_system.h"
 
-#include "world/scenario_stream.h"
+#include "text/scenario_stream.h"
 
 namespace testing_support {
 
