@@ -4,6 +4,8 @@
 #ifndef QUORVANE_FRAME_PLATFORM_H
 #define QUORVANE_FRAME_PLATFORM_H
 
+#include <cstdio>
+
 #include "host_interface.h"
 
 namespace frame {
@@ -22,6 +24,12 @@ HINSTANCE FindLoadedModule(const char *name);
 
 // The address of a module's export, or null when it exports no such name.
 void *FindExport(HINSTANCE module, const char *name);
+
+// A file created by this call, open for writing text; null when a file of
+// that name exists already or none can be made. An existing file is never
+// opened, so never truncated. (The C library's "x" flag would say the same,
+// but Microsoft's older C run-time library ignores it and truncates.)
+std::FILE *CreateNewTextFile(const char *name);
 
 }  // namespace frame
 

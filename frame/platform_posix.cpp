@@ -22,4 +22,6 @@ void *FindExport(HINSTANCE module, const char *name) {
     return dlsym(module, name);
 }
 
+std::FILE *CreateNewTextFile(const char *name) { return std::fopen(name, "wx"); }
+
 }  // namespace frame

@@ -166,7 +166,7 @@ void AppendLog(const char *message, const char *detail) {
 
     if (std::FILE *existing = std::fopen(kLogFileName, "rt")) {
         std::fclose(existing);
-    } else if (std::FILE *created = std::fopen(kLogFileName, "wtx")) {
+    } else if (std::FILE *created = CreateNewTextFile(kLogFileName)) {
         // Exclusive creation: a log that exists but cannot be read is never
         // truncated, only appended to.
         std::fprintf(created, "%s", kLogHeader);

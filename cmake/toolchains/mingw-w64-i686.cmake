@@ -14,6 +14,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# The programs and tests run through Wine on the build machine.
-find_program(QUORVANE_WINE NAMES wine wine64 REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVANE_WINE})
+# The programs and tests run through Wine on the build machine when it can run
+# 32-bit programs (Debian: the i386 architecture's wine32 package); otherwise
+# the tests are built and only those that need no emulator run.
+if(EXISTS /usr/lib/i386-linux-gnu/wine)
+  find_program(QUORVANE_WINE NAMES wine REQUIRED)
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${QUORVANE_WINE})
+endif()

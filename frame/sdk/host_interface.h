@@ -1,12 +1,13 @@
 // The one header that module code includes for the host interface.
 //
 // By default it brings in the project's own declarations, which the headless
-// host implements. Configured with QUORVANE_EXTERNAL_SDK the modules are built
-// against the simulator's SDK instead, whose umbrella header this includes.
+// host implements. Configured with ORBITER_ROOT (an installed simulator) the
+// modules are built against the simulator's SDK instead, whose umbrella header
+// this includes.
 #ifndef QUORVANE_FRAME_SDK_HOST_INTERFACE_H
 #define QUORVANE_FRAME_SDK_HOST_INTERFACE_H
 
-#if defined(QUORVANE_EXTERNAL_SDK)
+#if defined(QUORVANE_ORBITER_SDK)
 #include <Orbitersdk.h>
 #else
 #include "keys.h"

@@ -6,12 +6,14 @@
 #include <string>
 
 #include "support/host_fixture.h"
+#include "system/dynamic_library.h"
 #include "world/host_log.h"
 #include "world/module_library.h"
 
 using testing_support::BuildRoot;
 using testing_support::HostTest;
 using testing_support::IsLoaded;
+using testing_support::LibraryName;
 using testing_support::TestModules;
 using ::testing::Contains;
 using ::testing::HasSubstr;

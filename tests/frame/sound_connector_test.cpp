@@ -20,6 +20,7 @@
 #endif
 
 #include "support/sound_fixture.h"
+#include "system/dynamic_library.h"
 #include "world/module_library.h"
 
 using namespace testing_support;

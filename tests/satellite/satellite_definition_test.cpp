@@ -163,7 +163,7 @@ TEST_F(SatelliteDefinition, ArrayAnimationTurnsEachPanelOnTopOfItsParent) {
 }
 
 TEST_F(SatelliteDefinition, AThousandVesselsComeAndGoAndTheModulesWithThem) {
-    const std::string path = BuildRoot() + "/Modules/" + LibraryName("quorvane_odd");
+    const std::string path = BuildRoot() + "/Modules/" + testing_support::LibraryName("quorvane_odd");
     sim->EnableJournal(false);
     for (int i = 0; i < 1000; ++i) {
         static const char *const kClasses[3] = {"quorvane_odd", "quorvane_even", "quorvane_stack"};

@@ -14,6 +14,11 @@ using satellite_testing::SatelliteTest;
 
 class StepAllocation : public SatelliteTest {
 protected:
+    void SetUp() override {
+        if (!testing_support::kCountsModuleAllocations) GTEST_SKIP() << testing_support::kModuleAllocationsUncounted;
+        SatelliteTest::SetUp();
+    }
+
     // Allocations made during one simulation step.
     int AllocationsOfStep(double dt) {
         testing_support::AllocationCounter counter;

@@ -12,6 +12,7 @@
 
 using testing_support::BuildRoot;
 using testing_support::IsLoaded;
+using testing_support::LibraryName;
 using ::testing::StartsWith;
 
 namespace {

@@ -14,6 +14,7 @@
 
 using testing_support::BuildRoot;
 using testing_support::IsLoaded;
+using testing_support::LibraryName;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;

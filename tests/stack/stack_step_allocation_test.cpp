@@ -12,6 +12,11 @@ namespace {
 
 class StackStepAllocation : public stack_testing::StackTest {
 protected:
+    void SetUp() override {
+        if (!testing_support::kCountsModuleAllocations) GTEST_SKIP() << testing_support::kModuleAllocationsUncounted;
+        StackTest::SetUp();
+    }
+
     // Allocations during one call of the stack's step.
     int AllocationsInStep(host::SimVessel &stack) {
         testing_support::AllocationCounter counter;
@@ -22,7 +27,8 @@ protected:
 
 TEST_F(StackStepAllocation, TheCounterSeesTheModulesAllocations) {
     std::string error;
-    auto module = host::ModuleLibrary::Load(testing_support::BuildRoot() + "/Modules/" + testing_support::LibraryName("quorvane_stack"), &error);
+    auto module = host::ModuleLibrary::Load(
+        testing_support::BuildRoot() + "/Modules/" + testing_support::LibraryName("quorvane_stack"), &error);
     ASSERT_NE(module, nullptr) << error;
     host::SimVessel &body = Create("Body", stack_testing::kLaunchVehicleClass);
     VESSEL *object = nullptr;

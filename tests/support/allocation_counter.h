@@ -7,6 +7,20 @@
 
 namespace testing_support {
 
+// Whether a counter in a test program sees what the loaded modules allocate.
+// Not on Windows: each DLL allocates through its own C++ run-time library,
+// which a program's replacement operator new never reaches. Tests that would
+// prove "allocates nothing" skip there with this reason rather than pass
+// without counting.
+#if defined(_WIN32)
+constexpr bool kCountsModuleAllocations = false;
+#else
+constexpr bool kCountsModuleAllocations = true;
+#endif
+constexpr const char kModuleAllocationsUncounted[] =
+    "a module DLL allocates through its own C++ run-time library, which the program's counting operator new "
+    "does not reach: its allocations cannot be counted on Windows";
+
 class AllocationCounter {
 public:
     AllocationCounter();   // starts counting from zero

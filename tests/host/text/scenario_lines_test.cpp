@@ -56,17 +56,41 @@ TEST(NumberText, ScaledValuesComeBackBitForBit) {
 
 TEST(NumberText, StrictParsing) {
     double d = 0;
-    int n = 0;
     EXPECT_TRUE(host::ParseDouble("-1.5e3", d));
     EXPECT_EQ(d, -1500.0);
     EXPECT_FALSE(host::ParseDouble("1.5x", d));
     EXPECT_FALSE(host::ParseDouble("", d));
     EXPECT_FALSE(host::ParseDouble("nan", d)) << "no NaN reaches a vessel's state";
     EXPECT_FALSE(host::ParseDouble("inf", d));
-    EXPECT_TRUE(host::ParseInt("42", n));
-    EXPECT_FALSE(host::ParseInt("4.2", n));
-    EXPECT_FALSE(host::ParseInt("99999999999", n));
 }
+
+// Whole numbers are read as int whatever the width of long (32 bits on
+// Windows, 64 on Linux): a number int cannot hold is refused on both.
+struct IntCase {
+    const char *text;
+    bool accepted;
+    int value;
+};
+
+class ParseIntCases : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(ParseIntCases, AcceptOnlyWhatIntHolds) {
+    const IntCase &c = GetParam();
+    int n = 12345;
+    EXPECT_EQ(host::ParseInt(c.text, n), c.accepted) << "'" << c.text << "'";
+    EXPECT_EQ(n, c.accepted ? c.value : 12345) << "'" << c.text << "': a refused number leaves the target alone";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ParseIntCases,
+    ::testing::Values(IntCase{"42", true, 42}, IntCase{"-7", true, -7}, IntCase{"+5", true, 5},
+                      IntCase{"0", true, 0}, IntCase{"2147483647", true, 2147483647},
+                      IntCase{"-2147483648", true, -2147483647 - 1}, IntCase{"2147483648", false, 0},
+                      IntCase{"-2147483649", false, 0}, IntCase{"99999999999", false, 0},
+                      IntCase{"4294967297", false, 0},  // 2^32 + 1: 1 if cut to 32 bits
+                      IntCase{"9223372036854775808", false, 0}, IntCase{"", false, 0}, IntCase{"+", false, 0},
+                      IntCase{"-", false, 0}, IntCase{"+-5", false, 0}, IntCase{"4.2", false, 0},
+                      IntCase{"12abc", false, 0}, IntCase{"0x10", false, 0}));
 
 TEST(ScenarioBlockReader, HandsOutTheLinesThenReportsTheEnd) {
     host::ScenarioBlockReader r("a.scn", {{5, "RPOS 1 2 3"}, {6, "SOLP 0 0.0000"}});

@@ -1,0 +1,29 @@
+# cmake -DOBJDUMP=<objdump> -DEXPECTED="a;b;..." -DFILES="x.dll;y.dll" -P check_pe_exports.cmake
+#
+# Fails unless each PE file's export table names exactly EXPECTED. Runs on
+# the build machine, so a cross build checks its DLLs without running them.
+foreach(file IN LISTS FILES)
+  execute_process(COMMAND ${OBJDUMP} -p ${file} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${OBJDUMP} cannot read ${file}")
+  endif()
+  # The name table: lines "\t[   n] name" after its heading, up to a blank line.
+  string(FIND "${dump}" "[Ordinal/Name Pointer] Table" at)
+  set(names)
+  if(at GREATER -1)
+    string(SUBSTRING "${dump}" ${at} -1 table)
+    string(REGEX MATCH "Table\n([^\n]+\n)*" table "${table}")
+    string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" entries "${table}")
+    foreach(entry IN LISTS entries)
+      string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" name "${entry}")
+      list(APPEND names ${name})
+    endforeach()
+  endif()
+  list(SORT names)
+  set(expected ${EXPECTED})
+  list(SORT expected)
+  if(NOT names STREQUAL expected)
+    message(FATAL_ERROR "${file} exports [${names}], not [${expected}]")
+  endif()
+  message(STATUS "${file}: exports exactly ${names}")
+endforeach()
