@@ -140,14 +140,18 @@ int Run(const std::string &program, const std::vector<std::string> &args, const 
 }  // namespace
 
 ProgramResult RunQuorvaneSim(const std::vector<std::string> &args, const std::string &folder) {
+    return RunProgram(BuildRoot() + "/quorvane-sim", args, folder);
+}
+
+ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &folder) {
 #if defined(_WIN32)
-    const std::string program = BuildRoot() + "/quorvane-sim.exe";
+    const std::string file = program + ".exe";
 #else
-    const std::string program = BuildRoot() + "/quorvane-sim";
+    const std::string &file = program;
 #endif
     const std::string outPath = TemporaryFile(), errPath = TemporaryFile();
     ProgramResult r;
-    r.status = Run(program, args, folder, outPath, errPath);
+    r.status = Run(file, args, folder, outPath, errPath);
     r.out = Slurp(outPath);
     r.err = Slurp(errPath);
     return r;
