@@ -136,17 +136,18 @@ TEST(AttachRoutineReasons, EveryReasonReportsSuccessAndOnlyAttachAndDetachAct) {
     ASSERT_NE(lib, nullptr);
     auto routine = reinterpret_cast<int (*)(HINSTANCE, DWORD)>(host::LibraryExport(lib->Handle(), "ProbeAttachRoutine"));
     ASSERT_NE(routine, nullptr);
+    const HINSTANCE self = static_cast<HINSTANCE>(lib->Handle());
     const size_t linesAfterLoad = host::HostLog::Instance().Lines().size();
 
-    EXPECT_EQ(routine(lib->Handle(), 2), 1);  // thread attach
-    EXPECT_EQ(routine(lib->Handle(), 3), 1);  // thread detach
-    EXPECT_EQ(routine(lib->Handle(), 7), 1);  // unknown reason
+    EXPECT_EQ(routine(self, 2), 1);  // thread attach
+    EXPECT_EQ(routine(self, 3), 1);  // thread detach
+    EXPECT_EQ(routine(self, 7), 1);  // unknown reason
     EXPECT_EQ(host::HostLog::Instance().Lines().size(), linesAfterLoad) << "thread notifications change nothing";
 
-    EXPECT_EQ(routine(lib->Handle(), 0), 1);  // process detach
+    EXPECT_EQ(routine(self, 0), 1);  // process detach
     EXPECT_EQ(CountLogLines("probe_exit_module: ExitModule called"), 1u);
 
-    EXPECT_EQ(routine(lib->Handle(), 1), 1);  // process attach: InitLib again
+    EXPECT_EQ(routine(self, 1), 1);  // process attach: InitLib again
     EXPECT_EQ(CountLogLines("Module " + LibraryName("probe_exit_module") + " [Build "), 2u);
 }
 
