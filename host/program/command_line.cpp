@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <sstream>
 
 #include "world/number_text.h"
 
@@ -20,6 +21,13 @@ bool ParseSeed(const std::string &text, std::uint64_t &seed) {
     if (errno != 0 || end != text.c_str() + text.size()) return false;
     seed = v;
     return true;
+}
+
+// A number for a message, in at most a dozen characters.
+std::string Short(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
 
 }  // namespace
@@ -76,10 +84,14 @@ bool ParseCommandLine(int argc, const char *const *argv, RunOptions *options, st
             ok = flag(o.help);
         } else if (name == "--quiet" || name == "-q") {
             ok = flag(o.quiet);
+        } else if (name == "--replace-input") {
+            ok = flag(o.replaceInput);
         } else if (name == "--report") {
             ok = flag(o.report);
         } else if (name == "--dt") {
             ok = number(o.dt, true, "a positive number of seconds");
+            if (ok && (o.dt < kMinStep || o.dt > kMaxStep))
+                return fail(name + ": '" + value + "' lies outside the step lengths from 1e-06 s to 1000 s");
         } else if (name == "--until") {
             ok = number(o.until, false, "a number of seconds from 0");
             o.hasUntil = true;
@@ -116,6 +128,9 @@ bool ParseCommandLine(int argc, const char *const *argv, RunOptions *options, st
         if (o.save.empty()) o.save = kReferenceScenarioSave;
     }
     if (o.hasTraceEvery && o.trace.empty()) return fail("--trace-every needs --trace");
+    if (o.hasUntil && o.until / o.dt > kMaxStepCount)
+        return fail("--until: " + Short(o.until) + " s takes more than 100000000 steps of " + Short(o.dt) +
+                    " s (a longer --dt or an earlier --until)");
     if (options != nullptr) *options = std::move(o);
     return true;
 }
@@ -140,7 +155,8 @@ how well they point, and saves the end to reference_deployment_end.scn in the
 working folder (--save names another file). Every other option applies.
 
 Options:
-  --dt S             fixed step length in seconds (default 0.1)
+  --dt S             fixed step length in seconds (default 0.1), from 1e-06
+                     to 1000; a run takes at most 100000000 steps
   --until T          stop at T seconds after the scenario's start: the run ends
                      after the first step that reaches T (default: the time of
                      the last event, 0 without events)
@@ -162,6 +178,9 @@ Options:
   --log FILE         write the host's log when the run ends, also when it
                      fails: modules and plugins loaded, warnings, and what
                      modules and plugins wrote to it
+  --replace-input    let --save, --trace, --log and the events' files replace a
+                     file the run reads (the scenario, an events file); without
+                     it such an output is an error
   --report           run until every satellite's array is out (at the latest
                      2080 s after the last event; --until sets the end
                      instead) and report the deployment

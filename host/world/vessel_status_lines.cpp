@@ -57,7 +57,7 @@ HostLineResult ParseHostLine(const char *line, PendingStatus &s, std::string *pr
     if (w.empty()) return HostLineResult::Ignored;
     const std::string key = Upper(w[0]);
     auto bad = [&](const char *what) {
-        if (problem != nullptr) *problem = std::string("cannot read ") + what + " from '" + line + "'";
+        if (problem != nullptr) *problem = std::string("cannot read ") + what + " from '" + Excerpt(line) + "'";
         return HostLineResult::Malformed;
     };
     if (key == "STATUS") {
@@ -70,6 +70,11 @@ HostLineResult ParseHostLine(const char *line, PendingStatus &s, std::string *pr
     if (key == "RVEL") return ReadVector(w, s.rvel) ? (s.hasVel = true, HostLineResult::Taken) : bad("RVEL x y z");
     if (key == "AROT") return ReadVector(w, s.arotDeg) ? (s.hasRot = true, HostLineResult::Taken) : bad("AROT a b c");
     if (key == "VROT") return ReadVector(w, s.vrotDeg) ? (s.hasAngVel = true, HostLineResult::Taken) : bad("VROT x y z");
+    if (key == "ATTACHED" && s.attached) {
+        // A vessel hangs on one parent: which of two lines was meant is unknown.
+        if (problem != nullptr) *problem = "a second ATTACHED line (a vessel hangs on one parent)";
+        return HostLineResult::Malformed;
+    }
     if (key == "ATTACHED")
         return (w.size() == 2 && ReadAttached(w[1], s)) ? HostLineResult::Taken : bad("ATTACHED c:p,name");
     const int number = s.source != nullptr ? s.source->Current().number : 0;
