@@ -207,6 +207,7 @@ bool Simulation::FinishCreation(std::string *error) {
         DetachFromParent(*link.child);
         return false;
     }
+    placing_.reserve(vessels_.size());
     for (const auto &v : vessels_)
         if (v->ParentLink() == nullptr) PlaceChildren(*v);
 
@@ -322,14 +323,17 @@ const SimVessel *Simulation::FindAttachmentLoop() const {
 void Simulation::PlaceAttached(SimVessel &child) {
     // Depth first with a list of its own, not the call stack: a chain may be
     // as long as the vessel count. The list keeps its memory between steps.
+    // The list grows only below a vessel with children; FinishCreation
+    // reserves room for every vessel, so a step does not allocate.
+    PlaceOnParent(child);
     const size_t base = placing_.size();
-    placing_.push_back(&child);
-    while (placing_.size() > base) {
-        SimVessel &v = *placing_.back();
-        placing_.pop_back();
-        PlaceOnParent(v);
-        for (const auto &a : v.attachments)
+    for (SimVessel *v = &child;;) {
+        for (const auto &a : v->attachments)
             if (!a->toParent && a->mate != nullptr) placing_.push_back(a->mate->owner);
+        if (placing_.size() == base) break;
+        v = placing_.back();
+        placing_.pop_back();
+        PlaceOnParent(*v);
     }
 }
 

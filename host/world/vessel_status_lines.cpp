@@ -50,12 +50,27 @@ bool ReadLevels(const std::vector<std::string> &w, std::vector<std::pair<int, do
 // Lines the simulator writes for systems this host does not model.
 const char *const kIgnoredKeys[] = {"NAVFREQ", "XPDR", "AFCMODE", "RCSMODE", "DOCKINFO", "IDS", "FLIGHTDATA"};
 
+bool IsHostKey(const std::string &key) {
+    static const char *const kKeys[] = {"STATUS", "RPOS", "RVEL", "AROT", "VROT", "ATTACHED", "PRPLEVEL", "THLEVEL"};
+    for (const char *k : kKeys)
+        if (key == k) return true;
+    for (const char *ignored : kIgnoredKeys)
+        if (key == ignored) return true;
+    return false;
+}
+
 }  // namespace
 
 HostLineResult ParseHostLine(const char *line, PendingStatus &s, std::string *problem) {
-    const std::vector<std::string> w = Words(line != nullptr ? line : "");
-    if (w.empty()) return HostLineResult::Ignored;
-    const std::string key = Upper(w[0]);
+    if (line == nullptr) return HostLineResult::Ignored;
+    // The key alone decides whether the line is the host's: an unknown line,
+    // however long, is not split into words.
+    const char *const blanks = " \t\n\v\f\r";
+    const char *start = line + std::strspn(line, blanks);
+    if (*start == '\0') return HostLineResult::Ignored;
+    const std::string key = Upper(std::string(start, std::strcspn(start, blanks)));
+    if (!IsHostKey(key)) return HostLineResult::Unknown;
+    const std::vector<std::string> w = Words(line);
     auto bad = [&](const char *what) {
         if (problem != nullptr) *problem = std::string("cannot read ") + what + " from '" + Excerpt(line) + "'";
         return HostLineResult::Malformed;
