@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "world/number_text.h"
+#include "text/number_text.h"
 
 namespace host {
 
