@@ -31,6 +31,7 @@ struct RunOptions {
     std::string log;                      // the host's log, written when the run ends
     bool report = false;                  // run until every array is out, then report the deployment
     bool replaceInput = false;            // an output may replace a file the run reads
+    std::string plot;                     // folder for the deployment's picture, none when empty
     bool quiet = false;
     bool help = false;
 };
