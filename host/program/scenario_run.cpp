@@ -179,6 +179,10 @@ bool ScenarioRun::CheckOutputs(const std::vector<ScriptEvent> &events, std::stri
         }
     }
     for (const ScriptEvent &e : events) {
+        if (e.action == EventAction::Hud && IsPngName(e.file) && !CanDrawPictures(&why)) {
+            if (error != nullptr) *error = e.source + ": " + why;
+            return false;
+        }
         if ((e.action == EventAction::Save || e.action == EventAction::Hud) && !CheckWritable(e.file, &why)) {
             if (error != nullptr) *error = e.source + ": " + why;
             return false;

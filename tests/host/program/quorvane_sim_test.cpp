@@ -261,6 +261,13 @@ TEST_F(QuorvaneSim, DrawsTheDeploymentIntoTheFolderItIsGiven) {
     EXPECT_EQ(tree.ReadFile("plots/deployment.png").compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
 }
 
+TEST_F(QuorvaneSim, DrawsAHudAsPngWhenItsFileSaysSo) {
+    const ProgramResult r = Run({"orbit.scn", "--event", "1 hud Sat 640x480 hud.png", "--event", "1 hud Sat 640x480 hud.svg"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(tree.ReadFile("hud.png").compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+    EXPECT_THAT(tree.ReadFile("hud.svg"), HasSubstr("<text x=\"10\""));
+}
+
 TEST_F(QuorvaneSim, HelpDocumentsEveryOptionAndEveryEvent) {
     const ProgramResult r = RunQuorvaneSim({"--help"}, tree.Root());
     EXPECT_EQ(r.status, 0);
