@@ -169,11 +169,7 @@ bool ScenarioRun::CheckOutputs(const std::vector<ScriptEvent> &events, std::stri
         return false;
     }
     if (!options_.plot.empty()) {
-        if (!CanDrawPictures(&why)) {
-            if (error != nullptr) *error = "--plot: " + why;
-            return false;
-        }
-        if (!IsFolder(options_.plot) || !CheckWritable(PlotFile(), &why)) {
+        if (!IsFolder(options_.plot) || !CheckWritable(PlotFile(), &why) || !CanDrawPictures(&why)) {
             if (error != nullptr) *error = "--plot: " + (IsFolder(options_.plot) ? why : "no folder '" + options_.plot + "'");
             return false;
         }
