@@ -100,20 +100,28 @@ bool AtomicOutputFile::Open(const std::string &path, std::string *error) {
     if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return fail("it is a folder");
     const std::string target = FollowLinks(path);
     const std::string temporary = TemporaryName(target);
+    // Named for removal before it exists, so that no signal finds it made
+    // and not yet known to the handler.
+    const int slot = Register(temporary);
     // Created new, with the permissions the user's umask allows for a file.
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) return fail(Reason(errno));
+    if (fd < 0) {
+        const int err = errno;
+        Unregister(slot);
+        return fail(Reason(err));
+    }
     std::FILE *f = ::fdopen(fd, "wb");
     if (f == nullptr) {
         const int err = errno;
         ::close(fd);
         ::unlink(temporary.c_str());
+        Unregister(slot);
         return fail(Reason(err));
     }
     path_ = path;
     target_ = target;
     temporary_ = temporary;
-    cleanupSlot_ = Register(temporary);
+    cleanupSlot_ = slot;
     file_ = f;
     writeError_ = 0;
     return true;
@@ -134,10 +142,10 @@ bool AtomicOutputFile::Commit(std::string *error) {
     if (std::fclose(file_) != 0 && err == 0) err = errno;
     file_ = nullptr;
     if (err == 0 && std::rename(temporary_.c_str(), target_.c_str()) != 0) err = errno;
+    if (err != 0) ::unlink(temporary_.c_str());
     Unregister(cleanupSlot_);
     cleanupSlot_ = -1;
     if (err != 0) {
-        ::unlink(temporary_.c_str());
         temporary_.clear();
         if (error != nullptr) *error = "cannot write " + path_ + ": " + Reason(err);
         return false;
