@@ -281,7 +281,7 @@ void Simulation::PlaceAttached(SimVessel &child) {
     const VECTOR3 pos = pointG - TMul(mc, link->pos);
     const VECTOR3 omegaG = TMul(mp, parent.AngularVel());
     child.SetRelPos(pos);
-    child.SetRelVel(parent.RelVel() + crossp(omegaG, pos - parent.RelPos()));
+    child.SetRelVel(parent.RelVel() + PointVelocity(omegaG, pos - parent.RelPos()));
     child.SetAngularVel(Mul(mc, omegaG));
 
     for (const auto &a : child.attachments)
@@ -299,7 +299,7 @@ bool Simulation::DetachChild(Attachment *parentPoint, double speed) {
     const VECTOR3 dirG = TMul(mp, Row(AttachmentFrame(parentPoint->dir, parentPoint->rot), 0));
     const VECTOR3 omegaG = TMul(mp, parent.AngularVel());
     const VECTOR3 lever = TMul(mp, parentPoint->pos);  // from the parent's centre to the point
-    child.SetRelVel(parent.RelVel() + crossp(omegaG, lever) + dirG * speed);
+    child.SetRelVel(parent.RelVel() + PointVelocity(omegaG, lever) + dirG * speed);
     parentPoint->mate->mate = nullptr;
     parentPoint->mate = nullptr;
     for (StepObserver *o : observers_) o->Detached(*this, parent, child, speed);

@@ -150,10 +150,11 @@ TEST_F(FreeFlight, ASpinningVesselTurnsAtItsRateAboutItsAxisAndStaysOrthonormal)
     v.SetAngularVel(_V(0, 0, rate));
     for (int i = 0; i < 100; ++i) sim.Step(0.1);
     const MATRIX3 &m = v.Attitude().Matrix();
-    // The spin axis keeps its direction; the x axis has turned by rate * 10 s about it.
+    // The spin axis keeps its direction; the x axis has turned by rate * 10 s
+    // about it, towards -y in the simulator's sense.
     const VECTOR3 z0 = host::Row(start, 2), x0 = host::Row(start, 0), y0 = host::Row(start, 1);
     const double turn = rate * 10.0;
-    const VECTOR3 expectedX = x0 * std::cos(turn) + y0 * std::sin(turn);
+    const VECTOR3 expectedX = x0 * std::cos(turn) - y0 * std::sin(turn);
     EXPECT_NEAR(length(host::Row(m, 2) - z0), 0.0, 1e-12);
     EXPECT_NEAR(length(host::Row(m, 0) - expectedX), 0.0, 1e-9);
     EXPECT_NEAR(v.AngularVel().z, rate, 1e-15);

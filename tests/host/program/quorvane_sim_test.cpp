@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <regex>
 
 #include "program_runner.h"
 #include "support/host_fixture.h"
 #include "support/install_tree.h"
+#include "world/rotation.h"
 
 using testing_support::ProgramResult;
 using testing_support::RunQuorvaneSim;
@@ -193,6 +195,47 @@ TEST_F(QuorvaneSim, ARunSavedHalfWayAndResumedEndsWhereTheWholeRunEnds) {
               std::regex_replace(tree.ReadFile("whole.scn"), date, ""));
     EXPECT_THAT(tree.ReadFile("half.scn"),
                 HasSubstr("BEGIN_QUORVANE_EVENTS\n  2 navmode Free 1 on\n  5 thrust Free 0.25\nEND_QUORVANE_EVENTS\n"));
+}
+
+// The three angles of a vessel's AROT line in a saved scenario [deg].
+VECTOR3 SavedAngles(const std::string &scenario, const std::string &vessel) {
+    std::smatch m;
+    const std::regex arot("\n" + vessel + ":[^\n]*\n(?:  [^\n]*\n)*?  AROT ([^ ]+) ([^ ]+) ([^ \n]+)\n");
+    if (!std::regex_search(scenario, m, arot)) return _V(NAN, NAN, NAN);
+    return _V(std::stod(m[1]), std::stod(m[2]), std::stod(m[3]));
+}
+
+TEST_F(QuorvaneSim, NumpadEightHeldOnASatellitePitchesItsNoseDown) {
+    tree.WriteFile("pitch.scn", "BEGIN_SHIPS\nSat:quorvane_odd\n  STATUS Orbiting Earth\n  RPOS 7000000 0 0\n"
+                                "  RVEL 0 7546 0\n  AROT 0 0 0\nEND\nEND_SHIPS\n");
+    const ProgramResult r = Run({"pitch.scn", "--until", "3", "--save", "out.scn", "--event", "0 hold Sat NUMPAD8 3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Body z (the nose) turns towards the vessel's -y, which started along the global -y.
+    const MATRIX3 m = host::MatrixFromAngles(SavedAngles(tree.ReadFile("out.scn"), "Sat") * RAD);
+    const VECTOR3 nose = host::Row(m, 2);
+    EXPECT_LT(nose.y, -0.01) << "nose " << nose.x << " " << nose.y << " " << nose.z;
+    EXPECT_NEAR(nose.x, 0, 1e-9);
+}
+
+TEST_F(QuorvaneSim, TurningVesselsSavedAndResumedContinueAsTheUninterruptedRun) {
+    // A satellite tumbling about all three axes (its moments differ: the rates
+    // change), and the carrier spinning about z.
+    tree.WriteFile("tumble.scn",
+                   "BEGIN_SHIPS\nLv:Carrier\n  STATUS Orbiting Earth\n  RPOS 6778000 0 0\n  RVEL 0 7668.6 0\n"
+                   "  AROT 5 -10 15\n  VROT 0 0 3\nEND\n"
+                   "Sat:quorvane_odd\n  STATUS Orbiting Earth\n  RPOS 0 7000000 0\n  RVEL -7546 0 0\n"
+                   "  AROT 10 20 30\n  VROT 4 -3 6\nEND\nEND_SHIPS\n");
+    ASSERT_EQ(Run({"tumble.scn", "--until", "40", "--save", "whole.scn", "--event", "20 save half.scn"}).status, 0);
+    const ProgramResult resumed = Run({"half.scn", "--until", "20", "--save", "resumed.scn"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    const std::string whole = tree.ReadFile("whole.scn"), again = tree.ReadFile("resumed.scn");
+    for (const char *vessel : {"Lv", "Sat"}) {
+        const MATRIX3 a = host::MatrixFromAngles(SavedAngles(whole, vessel) * RAD);
+        const MATRIX3 b = host::MatrixFromAngles(SavedAngles(again, vessel) * RAD);
+        const MATRIX3 start = host::MatrixFromAngles(SavedAngles(tree.ReadFile("tumble.scn"), vessel) * RAD);
+        for (int k = 0; k < 9; ++k) EXPECT_NEAR(a.data[k], b.data[k], 1e-12) << vessel;
+        EXPECT_GT(std::fabs(a.m11 - start.m11) + std::fabs(a.m22 - start.m22), 0.1) << vessel << " has turned";
+    }
 }
 
 TEST_F(QuorvaneSim, AReportWaitsForTheArraysAtMostAWhileAfterTheLastEvent) {
