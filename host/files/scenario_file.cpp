@@ -162,6 +162,11 @@ std::optional<ScenarioFile> ScenarioFile::Parse(const std::string &path, const s
                     return fail(p.Where(k) + "the date reads 'Date MJD <days>' (or JD, JE), not '" + line + "'");
                 piece.keyLine = static_cast<int>(k - i);
             }
+            if (kind == Kind::Environment && !w.empty() && EqualsNoCase(w[0], "Script")) {
+                if (w.size() != 2) return fail(p.Where(k) + "the script reads 'Script <name>', not '" + line + "'");
+                scn.script_ = w[1];
+                scn.scriptLine_ = static_cast<int>(k + 1);
+            }
             if (kind == Kind::Focus && !w.empty() && EqualsNoCase(w[0], "Ship")) {
                 if (w.size() != 2) return fail(p.Where(k) + "the focus reads 'Ship <name>', not '" + line + "'");
                 scn.focus_ = w[1];

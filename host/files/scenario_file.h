@@ -1,6 +1,6 @@
 // A scenario file in the simulator's format: sections BEGIN_<NAME> ... END_<NAME>
 // found by name in any order, ';' starting a comment. The host reads the
-// environment's date, the focus ship, the ship list (blocks "name:class" ...
+// environment's date and script, the focus ship, the ship list (blocks "name:class" ...
 // END) and its own events section; every other line and section is kept as
 // written and goes back unchanged into a saved scenario.
 #ifndef QUORVANE_HOST_FILES_SCENARIO_FILE_H
@@ -49,6 +49,9 @@ public:
     int FocusLine() const { return focusLine_; }
     const std::vector<Ship> &Ships() const { return ships_; }
     const std::vector<ScenarioLine> &EventLines() const { return eventLines_; }
+    // The script the environment names ("Script NAME"), empty for none, and its line.
+    const std::string &ScriptName() const { return script_; }
+    int ScriptLine() const { return scriptLine_; }
 
     // The scenario with the host's parts replaced by the snapshot, in the
     // file's own order and line endings. Parts the file lacks are added: the
@@ -77,6 +80,8 @@ private:
     int focusLine_ = 0;
     std::vector<Ship> ships_;
     std::vector<ScenarioLine> eventLines_;
+    std::string script_;
+    int scriptLine_ = 0;
 };
 
 }  // namespace host

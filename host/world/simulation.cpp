@@ -324,7 +324,16 @@ void Simulation::Step(double dt) {
         if (VESSEL2 *cb = vessels_[i]->Callbacks()) cb->clbkPreStep(t0, dt, mjd0);
     for (StepObserver *o : observers_) o->PreStepsDone(*this, stepCount_ + 1, t0, dt);
     UpdateStates(dt);
-    simTime_ = t0 + dt;
+    // The clock counts equal steps rather than adding them up: k steps of dt
+    // reach exactly k dt, so that what is due at 10 s with steps of 0.1 s
+    // happens after the 100th step, not a step later for the rounding.
+    if (dt != clockStep_) {
+        clockStep_ = dt;
+        clockBase_ = t0;
+        clockSteps_ = 0;
+    }
+    ++clockSteps_;
+    simTime_ = clockBase_ + static_cast<double>(clockSteps_) * dt;
     ++stepCount_;
     for (StepObserver *o : observers_) o->StatesUpdated(*this, stepCount_, simTime_, dt);
     const double mjd1 = Mjd();
