@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "files/installation.h"
-#include "world/scenario_stream.h"
+#include "text/scenario_stream.h"
 #include "world/simulation.h"
 
 namespace {

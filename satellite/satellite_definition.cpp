@@ -1,7 +1,7 @@
 // The satellite's definition: construction, destruction and class set-up.
 #include <new>
 
-#include "frame/aerodynamics.h"
+#include "aerodynamics.h"
 #include "satellite_variant.h"
 #include "satellite_vessel.h"
 

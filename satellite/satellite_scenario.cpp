@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frame/scenario_key.h"
+#include "scenario_key.h"
 #include "satellite_vessel.h"
 
 namespace {

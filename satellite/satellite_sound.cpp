@@ -1,6 +1,6 @@
 // The satellite's binding to the sound add-on, made once after creation: its
 // own attitude-thruster sound, and eight of the add-on's options switched off.
-#include "frame/sound_connector.h"
+#include "sound_connector.h"
 #include "satellite_vessel.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cstdio>
 #include <iterator>
 
-#include "frame/aerodynamics.h"
+#include "aerodynamics.h"
 #include "stack_vessel.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // The module's hooks for its entry points: stacks are made and destroyed here.
 #include <new>
 
-#include "frame/module_entry.h"
+#include "module_entry.h"
 #include "stack_vessel.h"
 
 VESSEL *CreateModuleVessel(OBJHANDLE hVessel, int flightmodel) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "frame/scenario_key.h"
+#include "scenario_key.h"
 #include "stack_vessel.h"
 
 namespace {

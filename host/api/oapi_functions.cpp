@@ -13,8 +13,8 @@
 #include "api/host_exports.h"
 #include "world/call_journal.h"
 #include "world/host_log.h"
-#include "world/number_text.h"
-#include "world/scenario_stream.h"
+#include "text/number_text.h"
+#include "text/scenario_stream.h"
 #include "world/simulation.h"
 
 using host::CallJournal;

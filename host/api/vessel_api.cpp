@@ -6,7 +6,7 @@
 #include "world/call_journal.h"
 #include "world/sim_vessel.h"
 #include "world/simulation.h"
-#include "world/vessel_status_lines.h"
+#include "text/status_lines.h"
 
 using host::CallJournal;
 using host::JournalHandle;
@@ -25,7 +25,7 @@ __attribute__((noinline, cold)) void RecordCall(CallJournal &j, const SimVessel 
 // The journal is off on the simulation path: one test of a pointer, inline.
 template <typename... Args>
 inline void Rec(const SimVessel &v, const char *function, const Args &...args) {
-    if (CallJournal *j = v.Journal(); __builtin_expect(j != nullptr, 0)) RecordCall(*j, v, function, args...);
+    if (CallJournal *j = v.Sim().Journal(); __builtin_expect(j != nullptr, 0)) RecordCall(*j, v, function, args...);
 }
 
 JournalHandle Label(const char *kind, int index) { return JournalHandle{std::string(kind) + std::to_string(index)}; }
@@ -177,7 +177,7 @@ void VESSEL::SetCameraOffset(const VECTOR3 &co) const {
 
 void VESSEL::SetTouchdownPoints(const TOUCHDOWNVTX *tdvtx, DWORD ntdvtx) const {
     SimVessel &v = Sim(vessel);
-    if (CallJournal *j = v.Journal()) {
+    if (CallJournal *j = v.Sim().Journal()) {
         std::string points;
         for (DWORD i = 0; tdvtx != nullptr && i < ntdvtx; ++i) {
             const TOUCHDOWNVTX &t = tdvtx[i];
@@ -268,7 +268,7 @@ void VESSEL::DefSetState(const VESSELSTATUS *status) const {
 void VESSEL::GetGlobalPos(VECTOR3 &pos) const {
     SimVessel &v = Sim(vessel);
     Rec(v, "GetGlobalPos");
-    pos = v.GlobalPos();
+    pos = v.Sim().GlobalPos(v);
 }
 
 void VESSEL::GetAngularVel(VECTOR3 &avel) const {
@@ -360,8 +360,8 @@ bool VESSEL::SetAnimation(UINT anim, double state) const {
 void VESSEL::ParseScenarioLineEx(char *line, void *status) const {
     SimVessel &v = Sim(vessel);
     Rec(v, "ParseScenarioLineEx", static_cast<const char *>(line));
-    host::PendingStatus scratch;
-    host::PendingStatus &s = status != nullptr ? *static_cast<host::PendingStatus *>(status) : scratch;
+    host::StatusLinesRead scratch;
+    host::StatusLinesRead &s = status != nullptr ? *static_cast<host::StatusLinesRead *>(status) : scratch;
     std::string where = s.source != nullptr ? s.source->Path() + ":" + std::to_string(s.source->Current().number) : "";
     std::string problem;
     switch (host::ParseHostLine(line, s, &problem)) {

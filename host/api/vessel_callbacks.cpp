@@ -2,11 +2,11 @@
 // slot its class does not override.
 #include "api/vessel_access.h"
 #include "host_interface.h"
+#include "text/scenario_stream.h"
+#include "text/status_lines.h"
 #include "world/call_journal.h"
-#include "world/scenario_stream.h"
 #include "world/sim_vessel.h"
 #include "world/simulation.h"
-#include "world/vessel_status_lines.h"
 
 using host::SimVessel;
 
@@ -20,8 +20,8 @@ void VESSEL2::clbkSetClassCaps(FILEHANDLE) {}
 
 void VESSEL2::clbkSaveState(FILEHANDLE scn) {
     SimVessel &v = Sim(this);
-    if (host::CallJournal *j = v.Journal()) j->Record(v.Name(), "VESSEL2::clbkSaveState");
-    if (auto *out = host::HostFile::As<host::ScenarioBlockWriter>(scn)) host::WriteHostLines(v, *out);
+    if (host::CallJournal *j = v.Sim().Journal()) j->Record(v.Name(), "VESSEL2::clbkSaveState");
+    if (auto *out = host::HostFile::As<host::ScenarioBlockWriter>(scn)) host::WriteHostLines(v.Sim().HostLinesOf(v), *out);
 }
 
 void VESSEL2::clbkLoadStateEx(FILEHANDLE scn, void *status) {
@@ -62,14 +62,14 @@ bool VESSEL3::clbkPanelRedrawEvent(int, int, SURFHANDLE, void *) { return false;
 int VESSEL3::clbkGeneric(int, int, void *) { return 0; }
 bool VESSEL3::clbkLoadPanel2D(int, PANELHANDLE, DWORD, DWORD) { return false; }
 
-// The host draws its own HUD elements without the vessel's drawing surface;
-// this base only reports whether it did.
+// The host draws its own HUD elements without the vessel's drawing surface
+// (Simulation::DrawHostHud); this base reports whether it did.
 bool VESSEL3::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, oapi::Sketchpad *) {
     SimVessel &v = Sim(this);
-    if (host::CallJournal *j = v.Journal()) {
+    if (host::CallJournal *j = v.Sim().Journal()) {
         j->Record(v.Name(), "VESSEL3::clbkDrawHUD", mode, hps != nullptr ? hps->W : 0, hps != nullptr ? hps->H : 0);
     }
-    return v.Sim().baseHudResult;
+    return v.Sim().DrawHostHud(v, mode, hps);
 }
 
 void VESSEL3::clbkRenderHUD(int, const HUDPAINTSPEC *, SURFHANDLE) {}

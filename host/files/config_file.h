@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "world/host_file.h"
-#include "world/scenario_stream.h"
+#include "text/host_file.h"
+#include "text/scenario_stream.h"
 
 namespace host {
 

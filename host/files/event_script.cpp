@@ -7,8 +7,8 @@
 #include "config_file.h"
 #include "installation.h"
 #include "key_names.h"
-#include "world/number_text.h"
-#include "world/text_words.h"
+#include "text/number_text.h"
+#include "text/text_words.h"
 
 namespace host {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "world/scenario_stream.h"
+#include "text/scenario_stream.h"
 
 namespace host {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "config_file.h"
-#include "world/number_text.h"
+#include "text/number_text.h"
 
 namespace host {
 

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "world/number_text.h"
-#include "world/text_words.h"
+#include "text/number_text.h"
+#include "text/text_words.h"
 
 namespace host {
 

@@ -4,8 +4,8 @@
 #include <sstream>
 
 #include "config_file.h"
-#include "world/number_text.h"
-#include "world/text_words.h"
+#include "text/number_text.h"
+#include "text/text_words.h"
 
 namespace host {
 

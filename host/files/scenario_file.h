@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "world/scenario_stream.h"
+#include "text/scenario_stream.h"
 
 namespace host {
 

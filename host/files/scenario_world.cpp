@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "world/scenario_stream.h"
-#include "world/vessel_status_lines.h"
+#include "text/scenario_stream.h"
+#include "text/status_lines.h"
 
 namespace host {
 
@@ -51,7 +51,7 @@ ScenarioFile::Snapshot TakeSnapshot(Simulation &sim) {
         if (VESSEL2 *cb = v->Callbacks()) {
             cb->clbkSaveState(&out);
         } else {
-            WriteHostLines(*v, out);
+            WriteHostLines(sim.HostLinesOf(*v), out);
         }
         snap.ships.push_back({v->Name(), v->ClassName(), out.Lines()});
     }

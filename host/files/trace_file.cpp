@@ -1,6 +1,6 @@
 #include "trace_file.h"
 
-#include "world/number_text.h"
+#include "text/number_text.h"
 
 namespace host {
 

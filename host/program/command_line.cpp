@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "world/number_text.h"
+#include "text/number_text.h"
 
 namespace host {
 

@@ -7,7 +7,7 @@
 #include "files/atomic_output_file.h"
 #include "files/hud_picture.h"
 #include "files/key_names.h"
-#include "world/number_text.h"
+#include "text/number_text.h"
 
 namespace host {
 

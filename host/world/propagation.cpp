@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "central_body.h"
 #include "rotation.h"
 #include "sim_vessel.h"
-#include "simulation.h"
 
 namespace host {
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "simulation.h"
 
 namespace host {
 
@@ -259,8 +258,6 @@ Affine SimVessel::GroupTransform(UINT mesh, UINT group) const {
 }
 
 // ---- state ----
-
-VECTOR3 SimVessel::GlobalPos() const { return sim_.Body().globalPos + rpos_; }
 
 double SimVessel::Mass() const {
     double m = emptyMass;

@@ -16,7 +16,6 @@
 namespace host {
 
 class Simulation;
-class CallJournal;
 
 // The vessel object of a class without a module: every callback keeps the
 // host's default.
@@ -45,7 +44,6 @@ public:
     const std::string &Name() const { return name_; }
     const std::string &ClassName() const { return class_->name; }
     const VesselClass &Class() const { return *class_; }
-    inline CallJournal *Journal() const;  // defined in simulation.h
 
     // The module's object. The host reaches callbacks only through these
     // casts, which the object's version allows.
@@ -113,7 +111,6 @@ public:
     const VECTOR3 &RelVel() const { return rvel_; }
     const Orientation &Attitude() const { return attitude_; }
     const VECTOR3 &AngularVel() const { return avel_; }
-    VECTOR3 GlobalPos() const;
     double Mass() const;  // empty mass plus propellant [kg]
 
     void SetRelPos(const VECTOR3 &p) { rpos_ = p; }

@@ -8,7 +8,6 @@
 #include "host_log.h"
 #include "propagation.h"
 #include "rotation.h"
-#include "vessel_status_lines.h"
 
 namespace host {
 
@@ -102,7 +101,7 @@ SimVessel *Simulation::CreateVessel(const std::string &name, const std::string &
     if (VESSEL2 *cb = vessel->Callbacks()) cb->clbkSetClassCaps(cls->config.get());
 
     if (block != nullptr) {
-        PendingStatus status;
+        StatusLinesRead status;
         status.source = block;
         if (VESSEL2 *cb = vessel->Callbacks()) {
             cb->clbkLoadStateEx(block, &status);
@@ -126,7 +125,7 @@ void Simulation::ApplyGenericDefinition(SimVessel &v, const GenericDefinition &d
     for (const GenericAttachment &a : def.attachments) v.CreateAttachment(a.toParent, a.pos, a.dir, a.rot, a.id, false);
 }
 
-bool Simulation::ApplyPendingStatus(SimVessel &v, const PendingStatus &s, std::string *error) {
+bool Simulation::ApplyPendingStatus(SimVessel &v, const StatusLinesRead &s, std::string *error) {
     const std::string where = s.source != nullptr ? s.source->Path() : std::string();
     if (!s.statusBody.empty() && s.statusBody != body_.name) {
         if (error != nullptr)
@@ -136,8 +135,8 @@ bool Simulation::ApplyPendingStatus(SimVessel &v, const PendingStatus &s, std::s
     }
     if (s.hasPos) v.SetRelPos(s.rpos);
     if (s.hasVel) v.SetRelVel(s.rvel);
-    if (s.hasRot) v.SetAttitudeAngles(s.arotDeg * RAD);
-    if (s.hasAngVel) v.SetAngularVel(s.vrotDeg * RAD);
+    if (s.hasRot) v.SetAttitudeAngles(s.arot);
+    if (s.hasAngVel) v.SetAngularVel(s.vrot);
     // A block with a STATUS line is a whole state as the simulator writes it,
     // and the simulator lists only tanks that hold something: a tank that
     // PRPLEVEL does not name is empty, so an empty tank stays empty on resume.
@@ -203,6 +202,24 @@ bool Simulation::FinishCreation(std::string *error) {
 SimVessel *Simulation::FindVessel(const std::string &name) const {
     const auto it = byName_.find(name);
     return it != byName_.end() ? it->second : nullptr;
+}
+
+StatusLinesToWrite Simulation::HostLinesOf(const SimVessel &v) const {
+    StatusLinesToWrite s;
+    s.body = body_.name;
+    if (const Attachment *link = v.ParentLink()) {
+        s.attached = true;
+        s.attachChild = link->index;
+        s.attachParent = link->mate->index;
+        s.attachParentName = link->mate->owner->Name();
+    }
+    s.rpos = v.RelPos();
+    s.rvel = v.RelVel();
+    s.arot = v.Attitude().Angles();
+    s.vrot = v.AngularVel();
+    for (const auto &p : v.propellants) s.tanks.push_back({p->index, p->mass, p->maxMass});
+    for (const auto &t : v.thrusters) s.thrusters.push_back({t->index, t->level});
+    return s;
 }
 
 void Simulation::DestroyVessel(SimVessel *vessel) {

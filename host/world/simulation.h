@@ -20,40 +20,15 @@
 #include <vector>
 
 #include "call_journal.h"
+#include "central_body.h"
 #include "host_interface.h"
-#include "scenario_stream.h"
 #include "sim_vessel.h"
 #include "step_observer.h"
+#include "text/scenario_stream.h"
+#include "text/status_lines.h"
 #include "vessel_class.h"
 
 namespace host {
-
-// The body every vessel orbits: fixed in the global frame, point-mass gravity.
-struct CentralBody {
-    std::string name = "Earth";
-    double mu = 3.986004418e14;                // gravitational parameter [m^3/s^2]
-    double radius = 6.371e6;                   // mean radius [m]
-    VECTOR3 globalPos = {{1.496e11, 0, 0}};    // one astronomical unit along +x [m]
-};
-
-// The host lines of a vessel block, collected while the module reads it.
-struct PendingStatus {
-    ScenarioBlockReader *source = nullptr;
-    std::string statusBody;  // reference body named by STATUS
-    int statusLine = 0;
-    std::vector<std::string> errors;  // host lines that could not be read
-    bool hasPos = false, hasVel = false, hasRot = false, hasAngVel = false;
-    VECTOR3 rpos = {{0, 0, 0}}, rvel = {{0, 0, 0}};
-    VECTOR3 arotDeg = {{0, 0, 0}};  // [deg]
-    VECTOR3 vrotDeg = {{0, 0, 0}};  // [deg/s]
-    std::vector<std::pair<int, double>> propellantLevels;  // tank index, level 0..1
-    std::vector<std::pair<int, double>> thrusterLevels;    // thruster index, level 0..1
-    int propellantLine = 0, thrusterLine = 0;
-    bool attached = false;
-    int attachChild = 0, attachParent = 0;  // point indices, child's and parent's
-    std::string attachParentName;
-    int attachLine = 0;
-};
 
 // A link named in a scenario, resolved once every vessel exists.
 struct PendingAttachment {
@@ -87,6 +62,10 @@ public:
     // for every vessel that has not had it yet, in creation order.
     bool FinishCreation(std::string *error);
     SimVessel *FindVessel(const std::string &name) const;
+    // A vessel's state as its scenario's host lines show it.
+    StatusLinesToWrite HostLinesOf(const SimVessel &v) const;
+    // Where a vessel is in the global frame [m].
+    VECTOR3 GlobalPos(const SimVessel &v) const { return body_.globalPos + v.RelPos(); }
     const std::vector<std::unique_ptr<SimVessel>> &Vessels() const { return vessels_; }
     // Destroys a vessel at once (ovcExit), detaching it first.
     void DestroyVessel(SimVessel *vessel);
@@ -126,8 +105,20 @@ public:
     // ---- random numbers in [0, 1) ----
     double Rand();
     void SeedRand(std::uint64_t seed) { rng_.seed(seed); }
-    // Replaces the generator (tests); an empty function restores it.
+    // Draws come from this source instead of the seeded generator (a recorded
+    // sequence, say); an empty function restores the generator.
     void SetRandSource(std::function<double()> source) { randSource_ = std::move(source); }
+
+    // ---- the host's own HUD ----
+    // What the host draws of the HUD before a vessel's own elements (the base
+    // class's clbkDrawHUD), and whether it drew. This host draws nothing of
+    // its own and reports that it did; a program that renders the host's HUD
+    // puts its drawing here. An empty function restores the default.
+    using HostHudDrawing = std::function<bool(const SimVessel &, int mode, const HUDPAINTSPEC *)>;
+    void SetHostHudDrawing(HostHudDrawing drawing) { hostHud_ = std::move(drawing); }
+    bool DrawHostHud(const SimVessel &v, int mode, const HUDPAINTSPEC *hps) const {
+        return hostHud_ ? hostHud_(v, mode, hps) : true;
+    }
 
     // ---- observers ----
     // Adds an observer (not owned) until it is removed; the simulation tells
@@ -142,14 +133,12 @@ public:
     // Warnings about input, each naming its file and line.
     void Warn(const std::string &message);
     const std::vector<std::string> &Warnings() const { return warnings_; }
-    // What the base class's HUD callback returns (the host's own HUD drawing).
-    bool baseHudResult = true;
 
 private:
     void RemoveMarkedVessels();
     void UpdateStates(double dt);
     void ApplyGenericDefinition(SimVessel &v, const GenericDefinition &def);
-    bool ApplyPendingStatus(SimVessel &v, const PendingStatus &status, std::string *error);
+    bool ApplyPendingStatus(SimVessel &v, const StatusLinesRead &status, std::string *error);
 
     ClassResolver resolver_;
     std::map<std::string, std::shared_ptr<const VesselClass>> classes_;
@@ -166,12 +155,11 @@ private:
     std::uint64_t clockSteps_ = 0;            // steps in that run
     std::mt19937_64 rng_{1};
     std::function<double()> randSource_;
+    HostHudDrawing hostHud_;
     std::unique_ptr<CallJournal> journal_;
     std::vector<std::string> warnings_;
     std::vector<StepObserver *> observers_;
 };
-
-inline CallJournal *SimVessel::Journal() const { return sim_.Journal(); }
 
 }  // namespace host
 

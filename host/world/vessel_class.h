@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host_file.h"
+#include "text/host_file.h"
 #include "host_interface.h"
 
 namespace host {

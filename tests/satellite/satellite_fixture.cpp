@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "files/installation.h"
-#include "world/scenario_stream.h"
+#include "text/scenario_stream.h"
 #include "world/simulation.h"
 
 namespace satellite_testing {

@@ -135,7 +135,7 @@ TEST_F(Hud, AServedModeTurnsTheNadirLineBack) {
 TEST_F(Hud, CallsTheHostsHudFirstAndReportsTrueWhateverItReturned) {
     host::SimVessel &v = Satellite();
     for (bool base : {true, false}) {
-        sim->baseHudResult = base;
+        sim->SetHostHudDrawing([base](const host::SimVessel &, int, const HUDPAINTSPEC *) { return base; });
         const size_t from = JournalSize();
         host::RecordingSketchpad skp(1920, 1080);
         EXPECT_TRUE(Draw(v, skp)) << "base returned " << base;

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "files/installation.h"
-#include "world/scenario_stream.h"
+#include "text/scenario_stream.h"
 
 namespace stack_testing {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "world/scenario_stream.h"
+#include "text/scenario_stream.h"
 
 namespace testing_support {
 

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "files/installation.h"
-#include "world/number_text.h"
 #include "support/host_fixture.h"
 #include "support/install_tree.h"
+#include "text/number_text.h"
 
 using ::testing::HasSubstr;
 using ::testing::Not;

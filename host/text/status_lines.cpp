@@ -1,11 +1,9 @@
-#include "vessel_status_lines.h"
+#include "status_lines.h"
 
 #include <cstring>
 #include <vector>
 
 #include "number_text.h"
-#include "sim_vessel.h"
-#include "simulation.h"
 #include "text_words.h"
 
 namespace host {
@@ -16,8 +14,16 @@ bool ReadVector(const std::vector<std::string> &w, VECTOR3 &v) {
     return w.size() == 4 && ParseDouble(w[1], v.x) && ParseDouble(w[2], v.y) && ParseDouble(w[3], v.z);
 }
 
+// Angles are degrees in the file and radians in the record.
+bool ReadDegrees(const std::vector<std::string> &w, VECTOR3 &radians) {
+    VECTOR3 degrees;
+    if (!ReadVector(w, degrees)) return false;
+    radians = degrees * RAD;
+    return true;
+}
+
 // "c:p,name"
-bool ReadAttached(const std::string &value, PendingStatus &s) {
+bool ReadAttached(const std::string &value, StatusLinesRead &s) {
     const size_t colon = value.find(':'), comma = value.find(',');
     if (colon == std::string::npos || comma == std::string::npos || comma < colon) return false;
     int c = 0, p = 0;
@@ -52,7 +58,7 @@ const char *const kIgnoredKeys[] = {"NAVFREQ", "XPDR", "AFCMODE", "RCSMODE", "DO
 
 }  // namespace
 
-HostLineResult ParseHostLine(const char *line, PendingStatus &s, std::string *problem) {
+HostLineResult ParseHostLine(const char *line, StatusLinesRead &s, std::string *problem) {
     const std::vector<std::string> w = Words(line != nullptr ? line : "");
     if (w.empty()) return HostLineResult::Ignored;
     const std::string key = Upper(w[0]);
@@ -68,8 +74,8 @@ HostLineResult ParseHostLine(const char *line, PendingStatus &s, std::string *pr
     }
     if (key == "RPOS") return ReadVector(w, s.rpos) ? (s.hasPos = true, HostLineResult::Taken) : bad("RPOS x y z");
     if (key == "RVEL") return ReadVector(w, s.rvel) ? (s.hasVel = true, HostLineResult::Taken) : bad("RVEL x y z");
-    if (key == "AROT") return ReadVector(w, s.arotDeg) ? (s.hasRot = true, HostLineResult::Taken) : bad("AROT a b c");
-    if (key == "VROT") return ReadVector(w, s.vrotDeg) ? (s.hasAngVel = true, HostLineResult::Taken) : bad("VROT x y z");
+    if (key == "AROT") return ReadDegrees(w, s.arot) ? (s.hasRot = true, HostLineResult::Taken) : bad("AROT a b c");
+    if (key == "VROT") return ReadDegrees(w, s.vrot) ? (s.hasAngVel = true, HostLineResult::Taken) : bad("VROT x y z");
     if (key == "ATTACHED")
         return (w.size() == 2 && ReadAttached(w[1], s)) ? HostLineResult::Taken : bad("ATTACHED c:p,name");
     const int number = s.source != nullptr ? s.source->Current().number : 0;
@@ -86,11 +92,11 @@ HostLineResult ParseHostLine(const char *line, PendingStatus &s, std::string *pr
     return HostLineResult::Unknown;
 }
 
-void WriteHostLines(const SimVessel &v, ScenarioBlockWriter &out) {
-    out.Write("STATUS", "Orbiting " + v.Sim().Body().name);
-    if (const Attachment *link = v.ParentLink()) {
-        out.Write("ATTACHED", std::to_string(link->index) + ":" + std::to_string(link->mate->index) + "," +
-                                  link->mate->owner->Name());
+void WriteHostLines(const StatusLinesToWrite &s, ScenarioBlockWriter &out) {
+    out.Write("STATUS", "Orbiting " + s.body);
+    if (s.attached) {
+        out.Write("ATTACHED", std::to_string(s.attachChild) + ":" + std::to_string(s.attachParent) + "," +
+                                  s.attachParentName);
     } else {
         auto vec = [](const VECTOR3 &p, int decimals) {
             return FormatExact(p.x, decimals) + " " + FormatExact(p.y, decimals) + " " + FormatExact(p.z, decimals);
@@ -99,25 +105,26 @@ void WriteHostLines(const SimVessel &v, ScenarioBlockWriter &out) {
             return FormatScaledExact(p.x, RAD, decimals) + " " + FormatScaledExact(p.y, RAD, decimals) + " " +
                    FormatScaledExact(p.z, RAD, decimals);
         };
-        out.Write("RPOS", vec(v.RelPos(), 3));
-        out.Write("RVEL", vec(v.RelVel(), 4));
-        out.Write("AROT", degrees(v.Attitude().Angles(), 3));
-        const VECTOR3 &w = v.AngularVel();
+        out.Write("RPOS", vec(s.rpos, 3));
+        out.Write("RVEL", vec(s.rvel, 4));
+        out.Write("AROT", degrees(s.arot, 3));
+        const VECTOR3 &w = s.vrot;
         if (w.x != 0 || w.y != 0 || w.z != 0) out.Write("VROT", degrees(w, 4));
     }
+    // The simulator lists only tanks that hold something.
     std::string levels;
-    for (const auto &p : v.propellants) {
-        if (p->mass <= 0 || p->maxMass <= 0) continue;
+    for (const StatusLinesToWrite::Tank &t : s.tanks) {
+        if (t.mass <= 0 || t.capacity <= 0) continue;
         if (!levels.empty()) levels += ' ';
-        levels += std::to_string(p->index) + ":" + FormatScaledExact(p->mass, p->maxMass, 6);
+        levels += std::to_string(t.index) + ":" + FormatScaledExact(t.mass, t.capacity, 6);
     }
     if (!levels.empty()) out.Write("PRPLEVEL", levels);
     // Thrusters that burn, so that a resumed run goes on burning.
     std::string thrust;
-    for (const auto &t : v.thrusters) {
-        if (t->level <= 0) continue;
+    for (const StatusLinesToWrite::Level &t : s.thrusters) {
+        if (t.level <= 0) continue;
         if (!thrust.empty()) thrust += ' ';
-        thrust += std::to_string(t->index) + ":" + FormatExact(t->level, 6);
+        thrust += std::to_string(t.index) + ":" + FormatExact(t.level, 6);
     }
     if (!thrust.empty()) out.Write("THLEVEL", thrust);
 }

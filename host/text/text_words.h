@@ -1,6 +1,6 @@
 // The words of a line of the host's text files, and their letter case.
-#ifndef QUORVANE_HOST_WORLD_TEXT_WORDS_H
-#define QUORVANE_HOST_WORLD_TEXT_WORDS_H
+#ifndef QUORVANE_HOST_TEXT_TEXT_WORDS_H
+#define QUORVANE_HOST_TEXT_TEXT_WORDS_H
 
 #include <string>
 #include <vector>

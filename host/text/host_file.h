@@ -1,8 +1,8 @@
 // What a FILEHANDLE points at in this host. Every file object the host hands to
 // a module carries its kind, so a handle passed to the wrong function is
 // refused instead of misread.
-#ifndef QUORVANE_HOST_WORLD_HOST_FILE_H
-#define QUORVANE_HOST_WORLD_HOST_FILE_H
+#ifndef QUORVANE_HOST_TEXT_HOST_FILE_H
+#define QUORVANE_HOST_TEXT_HOST_FILE_H
 
 #include <string>
 

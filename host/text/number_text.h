@@ -1,7 +1,7 @@
 // Numbers in the host's text files: fixed-point decimals that read back to
 // exactly the double they were written from.
-#ifndef QUORVANE_HOST_WORLD_NUMBER_TEXT_H
-#define QUORVANE_HOST_WORLD_NUMBER_TEXT_H
+#ifndef QUORVANE_HOST_TEXT_NUMBER_TEXT_H
+#define QUORVANE_HOST_TEXT_NUMBER_TEXT_H
 
 #include <string>
 

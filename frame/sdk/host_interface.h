@@ -3,18 +3,18 @@
 // By default it brings in the project's own declarations, which the headless
 // host implements. Configured with QUORVANE_EXTERNAL_SDK the modules are built
 // against the simulator's SDK instead, whose umbrella header this includes.
-#ifndef QUORVANE_FRAME_HOST_INTERFACE_H
-#define QUORVANE_FRAME_HOST_INTERFACE_H
+#ifndef QUORVANE_FRAME_SDK_HOST_INTERFACE_H
+#define QUORVANE_FRAME_SDK_HOST_INTERFACE_H
 
 #if defined(QUORVANE_EXTERNAL_SDK)
 #include <Orbitersdk.h>
 #else
-#include "sdk/keys.h"
-#include "sdk/mesh_transform.h"
-#include "sdk/oapi_functions.h"
-#include "sdk/orbiter_types.h"
-#include "sdk/sketchpad.h"
-#include "sdk/vessel_api.h"
+#include "keys.h"
+#include "mesh_transform.h"
+#include "oapi_functions.h"
+#include "orbiter_types.h"
+#include "sketchpad.h"
+#include "vessel_api.h"
 #endif
 
 #endif

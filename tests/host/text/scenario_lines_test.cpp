@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <random>
 
-#include "world/number_text.h"
-#include "world/scenario_stream.h"
+#include "text/number_text.h"
+#include "text/scenario_stream.h"
+#include "text/status_lines.h"
 #include "world/sim_vessel.h"
 #include "world/simulation.h"
-#include "world/vessel_status_lines.h"
 
 using ::testing::ElementsAre;
 
@@ -88,7 +88,7 @@ struct LineCase {
 class HostLineParsing : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(HostLineParsing, SortsLinesIntoTakenIgnoredUnknownAndMalformed) {
-    host::PendingStatus s;
+    host::StatusLinesRead s;
     std::string problem;
     EXPECT_EQ(host::ParseHostLine(GetParam().line, s, &problem), GetParam().result) << GetParam().line;
 }
@@ -128,7 +128,7 @@ TEST(HostLines, AFreeVesselIsWrittenAsTheSimulatorWritesItAndReadsBackTheSame) {
     v.SetAttitudeAngles(_V(0.5, -0.25, 3.0));
     v.SetAngularVel(_V(0, 0, 0.01));
     host::ScenarioBlockWriter out;
-    host::WriteHostLines(v, out);
+    host::WriteHostLines(sim.HostLinesOf(v), out);
     ASSERT_EQ(out.Lines().size(), 6u);
     EXPECT_EQ(out.Lines()[0], "STATUS Orbiting Earth");
     EXPECT_EQ(out.Lines()[1], "RPOS 6771000.000 -12.500 0.001");
@@ -136,12 +136,12 @@ TEST(HostLines, AFreeVesselIsWrittenAsTheSimulatorWritesItAndReadsBackTheSame) {
     EXPECT_EQ(out.Lines()[5], "PRPLEVEL 0:0.500000");
 
     // Read the lines back into another vessel and write again: identical.
-    host::PendingStatus s;
+    host::StatusLinesRead s;
     for (const std::string &l : out.Lines()) ASSERT_NE(host::ParseHostLine(l.c_str(), s, nullptr), host::HostLineResult::Malformed);
-    EXPECT_EQ(s.arotDeg.x * RAD, 0.5);
-    EXPECT_EQ(s.arotDeg.y * RAD, -0.25);
-    EXPECT_EQ(s.arotDeg.z * RAD, 3.0);
-    EXPECT_EQ(s.vrotDeg.z * RAD, 0.01);
+    EXPECT_EQ(s.arot.x, 0.5);
+    EXPECT_EQ(s.arot.y, -0.25);
+    EXPECT_EQ(s.arot.z, 3.0);
+    EXPECT_EQ(s.vrot.z, 0.01);
 }
 
 TEST(HostLines, AVesselAtRestWritesNoRotationAndAnEmptyTankNoLevel) {
@@ -149,7 +149,7 @@ TEST(HostLines, AVesselAtRestWritesNoRotationAndAnEmptyTankNoLevel) {
     host::SimVessel v(sim, "V", std::make_shared<host::VesselClass>());
     v.CreatePropellant(50, 0, 1);
     host::ScenarioBlockWriter out;
-    host::WriteHostLines(v, out);
+    host::WriteHostLines(sim.HostLinesOf(v), out);
     EXPECT_THAT(out.Lines(), ElementsAre("STATUS Orbiting Earth", "RPOS 0.000 0.000 0.000", "RVEL 0.0000 0.0000 0.0000",
                                          "AROT 0.000 0.000 0.000"));
 }

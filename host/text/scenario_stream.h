@@ -1,6 +1,6 @@
 // The line streams a vessel reads and writes its scenario block through.
-#ifndef QUORVANE_HOST_WORLD_SCENARIO_STREAM_H
-#define QUORVANE_HOST_WORLD_SCENARIO_STREAM_H
+#ifndef QUORVANE_HOST_TEXT_SCENARIO_STREAM_H
+#define QUORVANE_HOST_TEXT_SCENARIO_STREAM_H
 
 #include <string>
 #include <vector>
