@@ -198,9 +198,11 @@ void *ScenarioScript::Allocate(void *self, void *block, size_t oldSize, size_t n
 void ScenarioScript::CountInstructions(lua_State *L, lua_Debug *) {
     ScenarioScript &self = ScriptAccess::Self(L);
     self.budget_ -= kHookInterval;
-    if (self.budget_ < 0)
-        luaL_error(L, "ran for %d million instructions without handing back a frame (proc.skip)",
-                   static_cast<int>(kInstructionsPerFrame / 1000000));
+    if (self.budget_ >= 0) return;
+    // Without a place: the script's line is added where the error is reported.
+    lua_pushfstring(L, "ran for %d million instructions without handing back a frame (proc.skip)",
+                    static_cast<int>(kInstructionsPerFrame / 1000000));
+    lua_error(L);
 }
 
 std::unique_ptr<ScenarioScript> ScenarioScript::Start(Simulation &sim, const std::string &scriptFolder,

@@ -111,6 +111,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"scenario_event_escapes", {"bad.scn"}, 1,
                  "bad.scn:5: a scenario's events write only below the working folder, not to '../x.scn'",
                  {"bad.scn=BEGIN_SHIPS\nEND_SHIPS\nBEGIN_QUORVANE_EVENTS\n  0 save ok.scn\n  1 save ../x.scn\nEND_QUORVANE_EVENTS\n"}},
+        BadInput{"script_calls_an_unknown_function", {"scripted.scn", "--until", "5", "--save", "out.scn"}, 1,
+                 "Script/T/release.lua:3: attempt to call method 'release' \\(a nil value\\)",
+                 {"scripted.scn=BEGIN_ENVIRONMENT\n  Script T/release\nEND_ENVIRONMENT\nBEGIN_SHIPS\nLv:Carrier\n"
+                  "  STATUS Orbiting Earth\n  RPOS 6778000 0 0\n  RVEL 0 7668.6 0\nEND\nEND_SHIPS\n",
+                  "Script/T/release.lua=local lv = vessel.get_interface('Lv')\nproc.wait_simtime(1)\nlv:release()\n"}},
+        BadInput{"script_uses_the_nil_of_an_unknown_vessel", {"scripted.scn", "--until", "5"}, 1,
+                 "Script/T/release.lua:2: attempt to index local 'lv' \\(a nil value\\)",
+                 {"scripted.scn=BEGIN_ENVIRONMENT\n  Script T/release\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n",
+                  "Script/T/release.lua=local lv = vessel.get_interface('Launcher')\n"
+                  "lv:detach_child(lv:get_attachmenthandle(false, 0), 0.5)\n"}},
+        BadInput{"script_missing", {"scripted.scn"}, 1, "scripted.scn:3: run: no script Script/T/none.lua",
+                 {"scripted.scn=BEGIN_ENVIRONMENT\n  System Sol\n  Script T/none\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n"}},
         BadInput{"save_into_missing_folder", {"orbit.scn", "--save", "nodir/out.scn"}, 1,
                  "--save: cannot write nodir/out.scn: No such file or directory", {}},
         BadInput{"trace_onto_a_folder", {"orbit.scn", "--trace", "Config"}, 1, "--trace: cannot write Config: it is a folder", {}},
