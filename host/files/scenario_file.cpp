@@ -126,8 +126,10 @@ std::optional<ScenarioFile> ScenarioFile::Parse(const std::string &path, const s
             for (;; ++k) {
                 if (k >= raw.size()) return fail(p.Where(i) + "BEGIN_SHIPS without END_SHIPS");
                 const std::string header = StripComment(raw[k]);
-                if (header.empty()) continue;
                 if (EqualsNoCase(header, "END_SHIPS")) break;
+                if (header.empty())
+                    return fail(p.Where(k) + "a blank or comment-only line in the ship list: the simulator reads every "
+                                             "line there as a vessel 'name:class' and stops at this one");
                 const size_t colon = header.find(':');
                 if (colon == std::string::npos || colon == 0 || colon + 1 == header.size() ||
                     header.find_first_of(" \t") != std::string::npos)
@@ -143,6 +145,8 @@ std::optional<ScenarioFile> ScenarioFile::Parse(const std::string &path, const s
                     const std::string line = StripComment(raw[k]);
                     if (EqualsNoCase(line, "END")) break;
                     if (!line.empty()) ship.lines.push_back({static_cast<int>(k + 1), line});
+                    if (raw[k].size() >= kSimulatorLineBuffer)
+                        ship.longLines.push_back({static_cast<int>(k + 1), raw[k].size()});
                 }
                 scn.ships_.push_back(std::move(ship));
             }

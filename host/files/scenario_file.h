@@ -24,7 +24,16 @@ public:
         std::string name, className;
         int line = 0;                    // of the "name:class" line
         std::vector<ScenarioLine> lines;  // without comments, blanks and END
+        // Lines too long for the simulator's buffer of a generic vessel.
+        struct LongLine {
+            int number = 0;
+            size_t bytes = 0;
+        };
+        std::vector<LongLine> longLines;
     };
+    // The simulator reads a generic vessel's scenario lines into a buffer of
+    // this many bytes, the terminating zero included.
+    static constexpr size_t kSimulatorLineBuffer = 256;
 
     // What a saved scenario holds in the parts the host writes.
     struct SavedShip {

@@ -75,6 +75,7 @@ SimVessel *Simulation::CreateVessel(const std::string &name, const std::string &
         if (resolver_) cls = resolver_(className, &why);
         if (cls == nullptr) return fail(why.empty() ? "unknown vessel class " + className : why);
         classes_[className] = cls;
+        for (const std::string &w : cls->warnings) Warn(w);
     }
 
     std::shared_ptr<ModuleLibrary> module;
@@ -122,6 +123,9 @@ SimVessel *Simulation::CreateVessel(const std::string &name, const std::string &
 void Simulation::ApplyGenericDefinition(SimVessel &v, const GenericDefinition &def) {
     if (def.hasMass) v.emptyMass = def.mass;
     if (def.hasSize) v.size = def.size;
+    if (def.hasInertia) v.pmi = def.pmi;
+    if (def.hasCrossSections) v.crossSections = def.crossSections;
+    if (!def.meshName.empty()) v.meshes.push_back(MeshEntry{def.meshName, _V(0, 0, 0), MESHVIS_EXTERNAL});
     for (const GenericAttachment &a : def.attachments) v.CreateAttachment(a.toParent, a.pos, a.dir, a.rot, a.id, false);
 }
 

@@ -123,6 +123,15 @@ INSTANTIATE_TEST_SUITE_P(
                   "lv:detach_child(lv:get_attachmenthandle(false, 0), 0.5)\n"}},
         BadInput{"script_missing", {"scripted.scn"}, 1, "scripted.scn:3: run: no script Script/T/none.lua",
                  {"scripted.scn=BEGIN_ENVIRONMENT\n  System Sol\n  Script T/none\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n"}},
+        BadInput{"landed_vessel", {"bad.scn"}, 1,
+                 "bad.scn:3: vessel A: 'STATUS Landed Earth': a landed vessel \\(STATUS Landed, placed by POS and "
+                 "HEADING\\) needs a surface, and this host has none; it flies only 'STATUS Orbiting <body>'",
+                 {"bad.scn=BEGIN_SHIPS\nA:Carrier\n  STATUS Landed Earth\n  POS -80.6 28.6\n  HEADING 90\nEND\n"
+                  "END_SHIPS\n"}},
+        BadInput{"blank_line_in_ship_list", {"bad.scn"}, 1,
+                 "bad.scn:2: a blank or comment-only line in the ship list: the simulator reads every line there as a "
+                 "vessel 'name:class' and stops at this one",
+                 {"bad.scn=BEGIN_SHIPS\n\nA:Carrier\nEND\nEND_SHIPS\n"}},
         BadInput{"save_into_missing_folder", {"orbit.scn", "--save", "nodir/out.scn"}, 1,
                  "--save: cannot write nodir/out.scn: No such file or directory", {}},
         BadInput{"trace_onto_a_folder", {"orbit.scn", "--trace", "Config"}, 1, "--trace: cannot write Config: it is a folder", {}},
@@ -158,6 +167,23 @@ TEST_F(QuorvaneSim, LinesTheHostDoesNotKnowAreWarningsAndTheRunGoesOn) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "quorvane-sim: warning: odd.scn:5: vessel Lv: unknown line 'FOO 1'\n");
     EXPECT_TRUE(tree.Exists("out.scn"));
+}
+
+TEST_F(QuorvaneSim, WhatTheSimulatorWouldMisreadIsAWarningAndTheRunGoesOn) {
+    // A generic vessel's line past the simulator's 256-byte buffer, and an
+    // indented END_ATTACHMENT in a class file.
+    tree.AddClass("Bent", "ClassName = Bent\nBEGIN_ATTACHMENT\nC 0 0 1 0 0 1 0 1 0 A\n END_ATTACHMENT\n");
+    tree.WriteFile("odd.scn", "BEGIN_SHIPS\nLv:Carrier\n  STATUS Orbiting Earth\n  RPOS 7000000 0 0 ; " +
+                                  std::string(240, '.') + "\nEND\nB:Bent\n  STATUS Orbiting Earth\n"
+                                  "  RPOS 7000100 0 0\nEND\nEND_SHIPS\n");
+    const ProgramResult r = Run({"odd.scn", "--until", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "quorvane-sim: warning: odd.scn:4: vessel Lv: a line of 261 bytes; the simulator reads a generic vessel's "
+              "lines into a buffer of 256 bytes and would misread it\n"
+              "quorvane-sim: warning: " + tree.Path("Config/Vessels/Bent.cfg") +
+                  ":4: END_ATTACHMENT is indented: the simulator recognises it only at the start of a line and would "
+                  "read the lines after it as attachments\n");
 }
 
 TEST_F(QuorvaneSim, TheTraceHoldsEveryVesselAtEverySample) {
