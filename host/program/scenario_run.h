@@ -18,6 +18,7 @@
 #include "files/scenario_file.h"
 #include "files/trace_file.h"
 #include "script/scenario_script.h"
+#include "pictures/deployment_tracks.h"
 #include "world/simulation.h"
 
 namespace host {
@@ -61,6 +62,7 @@ private:
     bool Finished() const;
     void SampleTrace();
     bool SaveScenario(const std::string &file, std::string *error);
+    std::string PlotFile() const;
     void ReportWarnings();
 
     RunOptions options_;
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<EventPlayer> player_;
     std::unique_ptr<ScenarioScript> script_;  // the scenario's Lua script, null without one
     std::unique_ptr<DeploymentWatch> watch_;
+    std::unique_ptr<DeploymentTracks> tracks_;  // with --plot
     TraceFile trace_;
     bool tracing_ = false;
     double nextSample_ = 0;  // [s]

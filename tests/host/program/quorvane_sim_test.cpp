@@ -7,6 +7,7 @@
 #include <cmath>
 #include <regex>
 
+#include "pictures/picture_png.h"
 #include "program_runner.h"
 #include "support/host_fixture.h"
 #include "support/install_tree.h"
@@ -90,6 +91,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"trace_interval_alone", {"orbit.scn", "--trace-every", "1"}, 2, "--trace-every needs --trace", {}},
         BadInput{"two_scenarios", {"orbit.scn", "other.scn"}, 2, "one scenario at a time: 'orbit.scn' and 'other.scn' \\(see --help\\)", {}},
         BadInput{"flag_with_value", {"orbit.scn", "--quiet=yes"}, 2, "--quiet takes no value", {}},
+        BadInput{"unknown_option_with_value", {"--fast=1", "orbit.scn"}, 2, "unknown option '--fast' \\(see --help\\)", {}},
+        BadInput{"unknown_short_option", {"orbit.scn", "-x"}, 2, "unknown option '-x' \\(see --help\\)", {}},
+        BadInput{"value_missing_before_an_option", {"orbit.scn", "--save", "--quiet"}, 2, "--save needs a value \\(see --help\\)", {}},
+        BadInput{"empty_event", {"orbit.scn", "--event", ""}, 2, "--event needs a value \\(see --help\\)", {}},
+        BadInput{"repeated_option_without_value", {"orbit.scn", "--plugin", "a.so", "--plugin"}, 2,
+                 "--plugin needs a value \\(see --help\\)", {}},
         BadInput{"missing_scenario", {"nowhere.scn"}, 1, "nowhere.scn: no such scenario file", {}},
         BadInput{"malformed_scenario", {"bad.scn"}, 1, "bad.scn:2: vessel block A is not closed with END",
                  {"bad.scn=BEGIN_SHIPS\nA:Carrier\nEND_SHIPS\n"}},
@@ -137,6 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"trace_onto_a_folder", {"orbit.scn", "--trace", "Config"}, 1, "--trace: cannot write Config: it is a folder", {}},
         BadInput{"event_output_unwritable", {"orbit.scn", "--until", "1", "--event", "2 hud Sat 10x10 nodir/a.svg"}, 1,
                  "--event 1: cannot write nodir/a.svg: No such file or directory", {}},
+        BadInput{"plot_into_missing_folder", {"orbit.scn", "--plot", "nodir"}, 1, "--plot: no folder 'nodir'", {}},
         BadInput{"log_into_missing_folder", {"orbit.scn", "--log", "nodir/run.log"}, 1,
                  "--log: cannot write nodir/run.log: No such file or directory", {}},
         BadInput{"no_root", {"orbit.scn", "--root", "/nonexistent"}, 1, "--root: no folder '/nonexistent'", {}},
@@ -327,11 +335,36 @@ TEST_F(QuorvaneSim, TheLogTellsWhatWasLoadedAndWhatPluginsAndModulesWrote) {
     EXPECT_THAT(tree.ReadFile("failed.log"), HasSubstr("Module quorvane_even.so"));
 }
 
+TEST_F(QuorvaneSim, DrawsTheDeploymentIntoTheFolderItIsGiven) {
+    tree.WriteFile("plots/.keep", "");
+    const ProgramResult r = Run({"orbit.scn", "--until", "1", "--plot", "plots"});
+    if (!host::CanDrawPictures()) {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "quorvane-sim: --plot: this build draws no pictures (it was built without cairo)\n");
+        return;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("quorvane-sim: wrote plots/deployment.png\n"));
+    EXPECT_EQ(tree.ReadFile("plots/deployment.png").compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+}
+
+TEST_F(QuorvaneSim, DrawsAHudAsPngWhenItsFileSaysSo) {
+    const ProgramResult r = Run({"orbit.scn", "--event", "1 hud Sat 640x480 hud.png", "--event", "1 hud Sat 640x480 hud.svg"});
+    if (!host::CanDrawPictures()) {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "quorvane-sim: --event 1: this build draws no pictures (it was built without cairo)\n");
+        return;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(tree.ReadFile("hud.png").compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+    EXPECT_THAT(tree.ReadFile("hud.svg"), HasSubstr("<text x=\"10\""));
+}
+
 TEST_F(QuorvaneSim, HelpDocumentsEveryOptionAndEveryEvent) {
     const ProgramResult r = RunQuorvaneSim({"--help"}, tree.Root());
     EXPECT_EQ(r.status, 0);
     for (const char *word : {"--dt", "--until", "--seed", "--save", "--event", "--events", "--trace", "--trace-every",
-                             "--root", "--plugin", "--log", "--report", "--quiet", "key VESSEL KEY [shift] [ctrl]", "hold VESSEL KEY SECONDS",
+                             "--root", "--plugin", "--log", "--report", "--plot", "--quiet", "key VESSEL KEY [shift] [ctrl]", "hold VESSEL KEY SECONDS",
                              "navmode VESSEL N on|off", "thrust VESSEL LEVEL", "detach VESSEL INDEX SPEED", "save FILE",
                              "hud VESSEL WxH FILE", "BEGIN_QUORVANE_EVENTS", "clbkConsumeDirectKey"})
         EXPECT_THAT(r.out, HasSubstr(word));
