@@ -20,7 +20,8 @@ const size_t kTextSize = 256;  // value text buffer [bytes]
 // white space skipped, the number taken, the scan moved past it. A field
 // that holds no number is not read; the target keeps its value and the
 // fields after it are not read either. So is a number its type cannot hold,
-// where formatted input would leave the result undefined.
+// where formatted input would leave the result undefined, and a double that
+// is not finite ("nan", "inf", 1e999): no state of the satellite is one.
 bool ReadField(const char *&text, int &target) {
     char *end = nullptr;
     errno = 0;
@@ -35,7 +36,7 @@ bool ReadField(const char *&text, double &target) {
     char *end = nullptr;
     errno = 0;
     const double value = std::strtod(text, &end);
-    if (end == text || (errno == ERANGE && std::isinf(value))) return false;
+    if (end == text || !std::isfinite(value)) return false;
     target = value;
     text = end;
     return true;
