@@ -115,7 +115,7 @@ Quaternion QuaternionFromMatrix(const MATRIX3 &m) {
 
 Quaternion Normalised(const Quaternion &q) {
     const double n = std::sqrt(q.s * q.s + q.x * q.x + q.y * q.y + q.z * q.z);
-    if (!(n > 0)) return Quaternion{};
+    if (n == 0) return Quaternion{};  // no attitude to keep; a non-finite one stays so, to be caught
     return Quaternion{q.s / n, q.x / n, q.y / n, q.z / n};
 }
 
