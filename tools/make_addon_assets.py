@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the add-on's assets: the satellite's meshes and its exhaust texture.
+"""Writes the add-on's assets: the satellite's meshes and its exhaust texture, the launcher's mesh.
 
 Meshes (odd and even variant) are in the simulator's text mesh format.
 
@@ -13,6 +13,11 @@ the way it hangs on the carrier (its attachment's rotation reference points
 the other way). The even one's bus is silver, the odd one's gold, so the two
 can be told apart.
 The exhaust texture is a small uncompressed DDS image: a soft white glow.
+
+The launcher (the launch vehicle's upper stage, a class without a module) is a
+cylinder along its z axis with a payload adapter narrowing to its nose, where
+the stack hangs on the point PAYLOAD at z = 4.5 m, and an engine bell at its
+tail. Its class file gives inertia and cross-sections that match this shape.
 Usage: make_addon_assets.py ADDON_FOLDER   (the folder holding Meshes/ and Textures/)
 """
 import math
@@ -67,6 +72,53 @@ def orient(verts, tris):
     return out
 
 
+# The launcher: (z from, z to, radius from, radius to) of each section [m].
+LAUNCHER_SECTIONS = [("engine_bell", -5.2, -4.0, 0.8, 0.3),
+                     ("tank", -4.0, 3.5, 1.3, 1.3),
+                     ("payload_adapter", 3.5, 4.5, 1.3, 0.6)]
+LAUNCHER_SEGMENTS = 24                # facets around the axis
+
+
+def frustum(z0, z1, r0, r1, segments):
+    """A closed truncated cone about the z axis: side facets and both caps, faces outward."""
+    verts, tris = [], []
+    slope = (r0 - r1) / (z1 - z0)      # the side normal leans along z by this much
+    ring = [(math.cos(2 * math.pi * k / segments), math.sin(2 * math.pi * k / segments)) for k in range(segments)]
+    for k in range(segments):
+        (ca, sa), (cb, sb) = ring[k], ring[(k + 1) % segments]
+        base = len(verts)
+        for (c, s_), z, r in (((ca, sa), z0, r0), ((cb, sb), z0, r0), ((cb, sb), z1, r1), ((ca, sa), z1, r1)):
+            # The normal of the facet's middle, so that the whole facet faces one way.
+            cm, sm = math.cos(2 * math.pi * (k + 0.5) / segments), math.sin(2 * math.pi * (k + 0.5) / segments)
+            n = (cm, sm, slope)
+            norm = math.sqrt(sum(x * x for x in n))
+            verts.append(((round(r * c, 6), round(r * s_, 6), z), tuple(round(x / norm, 6) for x in n)))
+        tris += [(base, base + 1, base + 2), (base, base + 2, base + 3)]
+    for z, r, nz in ((z0, r0, -1), (z1, r1, 1)):
+        centre = len(verts)
+        verts.append(((0, 0, z), (0, 0, nz)))
+        for c, s_ in ring:
+            verts.append(((round(r * c, 6), round(r * s_, 6), z), (0, 0, nz)))
+        tris += [(centre, centre + 1 + k, centre + 1 + (k + 1) % segments) for k in range(segments)]
+    return verts, orient(verts, tris)
+
+
+def write_launcher(path):
+    lines = ["MSHX1", "GROUPS %d" % len(LAUNCHER_SECTIONS)]
+    for label, z0, z1, r0, r1 in LAUNCHER_SECTIONS:
+        verts, tris = frustum(z0, z1, r0, r1, LAUNCHER_SEGMENTS)
+        material = 2 if label == "engine_bell" else 1
+        lines += ["LABEL " + label, "MATERIAL %d" % material, "TEXTURE 0", "GEOM %d %d" % (len(verts), len(tris))]
+        lines += ["%g %g %g %g %g %g" % (p + n) for p, n in verts]
+        lines += ["%d %d %d" % t for t in tris]
+    lines += ["MATERIALS 2", "stage_paint", "engine_metal",
+              "MATERIAL stage_paint", "0.85 0.85 0.82 1", "0.85 0.85 0.82 1", "0.3 0.3 0.3 1 10", "0 0 0 1",
+              "MATERIAL engine_metal", "0.35 0.33 0.3 1", "0.35 0.33 0.3 1", "0.7 0.7 0.7 1 30", "0 0 0 1",
+              "TEXTURES 0"]
+    with open(path, "w", newline="\r\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def write(path, even):
     groups = []
     for k, (xa, xb, y) in enumerate(PANELS):
@@ -112,6 +164,7 @@ def main():
     os.makedirs(textures, exist_ok=True)
     write(os.path.join(meshes, "quorvane_odd.msh"), even=False)
     write(os.path.join(meshes, "quorvane_even.msh"), even=True)
+    write_launcher(os.path.join(meshes, "quorvane_launcher.msh"))
     write_exhaust_texture(os.path.join(textures, "exhaust.dds"))
 
 

@@ -1,5 +1,6 @@
 #include "config_file.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <sstream>
@@ -40,9 +41,15 @@ std::shared_ptr<ConfigFile> ConfigFile::FromText(const std::string &path, const 
     while (std::getline(in, line)) {
         ++number;
         std::string s = StripComment(line);
-        if (!s.empty()) cfg->lines_.push_back({number, s});
+        if (s.empty()) continue;
+        cfg->lines_.push_back({number, s});
+        if (line[0] == ' ' || line[0] == '\t') cfg->indented_.push_back(number);
     }
     return cfg;
+}
+
+bool ConfigFile::Indented(int number) const {
+    return std::find(indented_.begin(), indented_.end(), number) != indented_.end();
 }
 
 std::optional<std::string> ConfigFile::Get(const std::string &key, int *line) const {

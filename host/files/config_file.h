@@ -29,10 +29,13 @@ public:
     // does not end.
     std::optional<std::vector<ScenarioLine>> Block(const std::string &name, std::string *error) const;
     const std::vector<ScenarioLine> &Lines() const { return lines_; }
+    // Whether the file's line of this number starts with a blank.
+    bool Indented(int number) const;
 
 private:
     explicit ConfigFile(const std::string &path) : HostFile(kKind, path) {}
     std::vector<ScenarioLine> lines_;  // comment-free and trimmed, empty lines dropped
+    std::vector<int> indented_;        // numbers of the lines of lines_ that start with a blank
 };
 
 // Removes a ';' comment and the blanks around what is left.

@@ -1,6 +1,7 @@
 #include "installation.h"
 
 #include <climits>
+#include <fstream>
 #include <sstream>
 #include <vector>
 
@@ -76,6 +77,43 @@ std::shared_ptr<const VesselClass> Installation::LoadClass(const std::string &cl
             return fail(path + ":" + std::to_string(line) + ": Size must be a positive number of metres, not '" + *size + "'");
         cls->generic.hasSize = true;
     }
+    why.clear();
+    // Three numbers, each at least 0 (above 0 when `positive`).
+    auto vector = [&](const char *key, bool positive, VECTOR3 &out, const char *meaning) -> bool {
+        auto value = cfg->Get(key, &line);
+        if (!value) return false;
+        const std::vector<std::string> w = Words(*value);
+        double v[3] = {0, 0, 0};
+        bool ok = w.size() == 3;
+        for (size_t i = 0; ok && i < 3; ++i) ok = ReadNumber(w[i], v[i]) && (positive ? v[i] > 0 : v[i] >= 0);
+        if (!ok) {
+            why = path + ":" + std::to_string(line) + ": " + key + " must be " + meaning + ", not '" + *value + "'";
+            return false;
+        }
+        out = _V(v[0], v[1], v[2]);
+        return true;
+    };
+    cls->generic.hasInertia = vector("Inertia", true, cls->generic.pmi,
+                                     "three positive principal moments of inertia per unit mass [m^2]");
+    if (!why.empty()) return fail(why);
+    cls->generic.hasCrossSections = vector("CrossSections", false, cls->generic.crossSections,
+                                           "three cross-sections along x, y and z of at least 0 [m^2]");
+    if (!why.empty()) return fail(why);
+    if (auto mesh = cfg->Get("MeshName", &line)) {
+        const std::string name = NormalisePath(*mesh);
+        if (!SafeRelativeName(name)) return fail(path + ":" + std::to_string(line) + ": invalid mesh name '" + *mesh + "'");
+        cls->generic.meshName = *mesh;
+        if (!std::ifstream(root_ + "/Meshes/" + name + ".msh"))
+            cls->warnings.push_back(path + ":" + std::to_string(line) + ": no mesh Meshes/" + name +
+                                    ".msh: the vessel is invisible in the simulator");
+    }
+    // The simulator ends an attachment block only at an END_ATTACHMENT at the
+    // very start of a line; after an indented one it reads on.
+    for (const ScenarioLine &l : cfg->Lines())
+        if (EqualsNoCase(l.text, "END_ATTACHMENT") && cfg->Indented(l.number))
+            cls->warnings.push_back(path + ":" + std::to_string(l.number) +
+                                    ": END_ATTACHMENT is indented: the simulator recognises it only at the start of a "
+                                    "line and would read the lines after it as attachments");
     auto block = cfg->Block("ATTACHMENT", &why);
     if (!block) return fail(why);
     for (const ScenarioLine &l : *block) {

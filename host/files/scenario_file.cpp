@@ -126,8 +126,10 @@ std::optional<ScenarioFile> ScenarioFile::Parse(const std::string &path, const s
             for (;; ++k) {
                 if (k >= raw.size()) return fail(p.Where(i) + "BEGIN_SHIPS without END_SHIPS");
                 const std::string header = StripComment(raw[k]);
-                if (header.empty()) continue;
                 if (EqualsNoCase(header, "END_SHIPS")) break;
+                if (header.empty())
+                    return fail(p.Where(k) + "a blank or comment-only line in the ship list: the simulator reads every "
+                                             "line there as a vessel 'name:class' and stops at this one");
                 const size_t colon = header.find(':');
                 if (colon == std::string::npos || colon == 0 || colon + 1 == header.size() ||
                     header.find_first_of(" \t") != std::string::npos)
@@ -143,6 +145,8 @@ std::optional<ScenarioFile> ScenarioFile::Parse(const std::string &path, const s
                     const std::string line = StripComment(raw[k]);
                     if (EqualsNoCase(line, "END")) break;
                     if (!line.empty()) ship.lines.push_back({static_cast<int>(k + 1), line});
+                    if (raw[k].size() >= kSimulatorLineBuffer)
+                        ship.longLines.push_back({static_cast<int>(k + 1), raw[k].size()});
                 }
                 scn.ships_.push_back(std::move(ship));
             }
@@ -161,6 +165,11 @@ std::optional<ScenarioFile> ScenarioFile::Parse(const std::string &path, const s
                 if (!ReadDate(w, scn.startMjd_))
                     return fail(p.Where(k) + "the date reads 'Date MJD <days>' (or JD, JE), not '" + Excerpt(line) + "'");
                 piece.keyLine = static_cast<int>(k - i);
+            }
+            if (kind == Kind::Environment && !w.empty() && EqualsNoCase(w[0], "Script")) {
+                if (w.size() != 2) return fail(p.Where(k) + "the script reads 'Script <name>', not '" + line + "'");
+                scn.script_ = w[1];
+                scn.scriptLine_ = static_cast<int>(k + 1);
             }
             if (kind == Kind::Focus && !w.empty() && EqualsNoCase(w[0], "Ship")) {
                 if (w.size() != 2) return fail(p.Where(k) + "the focus reads 'Ship <name>', not '" + Excerpt(line) + "'");

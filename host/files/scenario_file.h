@@ -1,6 +1,6 @@
 // A scenario file in the simulator's format: sections BEGIN_<NAME> ... END_<NAME>
 // found by name in any order, ';' starting a comment. The host reads the
-// environment's date, the focus ship, the ship list (blocks "name:class" ...
+// environment's date and script, the focus ship, the ship list (blocks "name:class" ...
 // END) and its own events section; every other line and section is kept as
 // written and goes back unchanged into a saved scenario.
 #ifndef QUORVANE_HOST_FILES_SCENARIO_FILE_H
@@ -24,7 +24,16 @@ public:
         std::string name, className;
         int line = 0;                    // of the "name:class" line
         std::vector<ScenarioLine> lines;  // without comments, blanks and END
+        // Lines too long for the simulator's buffer of a generic vessel.
+        struct LongLine {
+            int number = 0;
+            size_t bytes = 0;
+        };
+        std::vector<LongLine> longLines;
     };
+    // The simulator reads a generic vessel's scenario lines into a buffer of
+    // this many bytes, the terminating zero included.
+    static constexpr size_t kSimulatorLineBuffer = 256;
 
     // What a saved scenario holds in the parts the host writes.
     struct SavedShip {
@@ -49,6 +58,9 @@ public:
     int FocusLine() const { return focusLine_; }
     const std::vector<Ship> &Ships() const { return ships_; }
     const std::vector<ScenarioLine> &EventLines() const { return eventLines_; }
+    // The script the environment names ("Script NAME"), empty for none, and its line.
+    const std::string &ScriptName() const { return script_; }
+    int ScriptLine() const { return scriptLine_; }
 
     // The scenario with the host's parts replaced by the snapshot, in the
     // file's own order and line endings. Parts the file lacks are added: the
@@ -77,6 +89,8 @@ private:
     int focusLine_ = 0;
     std::vector<Ship> ships_;
     std::vector<ScenarioLine> eventLines_;
+    std::string script_;
+    int scriptLine_ = 0;
 };
 
 }  // namespace host

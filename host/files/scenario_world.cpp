@@ -17,7 +17,14 @@ bool CreateScenarioVessels(const ScenarioFile &scenario, Simulation &sim, std::s
     for (const ScenarioFile::Ship &ship : scenario.Ships()) {
         ScenarioBlockReader block(path, ship.lines);
         std::string why;
-        if (sim.CreateVessel(ship.name, ship.className, &block, &why) == nullptr) {
+        SimVessel *v = sim.CreateVessel(ship.name, ship.className, &block, &why);
+        if (v != nullptr && v->Class().modulePath.empty())
+            for (const ScenarioFile::Ship::LongLine &l : ship.longLines)
+                sim.Warn(path + ":" + std::to_string(l.number) + ": vessel " + ship.name + ": a line of " +
+                         std::to_string(l.bytes) +
+                         " bytes; the simulator reads a generic vessel's lines into a buffer of " +
+                         std::to_string(ScenarioFile::kSimulatorLineBuffer) + " bytes and would misread it");
+        if (v == nullptr) {
             // Messages about a line of the block name it already; others get the block's first line.
             const bool located = why.compare(0, path.size() + 1, path + ":") == 0 && why.size() > path.size() + 1 &&
                                  std::isdigit(static_cast<unsigned char>(why[path.size() + 1]));

@@ -69,6 +69,7 @@ ScenarioRun::ScenarioRun(RunOptions options, Observer observer)
 ScenarioRun::~ScenarioRun() {
     // The vessels go before the plugins and modules they use.
     watch_.reset();
+    script_.reset();
     if (tracks_ != nullptr) sim_->RemoveObserver(tracks_.get());
     tracks_.reset();
     player_.reset();
@@ -106,6 +107,15 @@ bool ScenarioRun::Load(std::string *error) {
     player_ = std::make_unique<EventPlayer>(
         *sim_, std::move(events), [this](const std::string &file, std::string *e) { return SaveScenario(file, e); });
     if (!player_->CheckVessels(&why)) return fail(why);
+    if (!scenario_->ScriptName().empty()) {
+        script_ = ScenarioScript::Start(*sim_, root + "/Script", scenario_->ScriptName(), &why);
+        if (script_ == nullptr) {
+            // An error in the script names its file and line; others the scenario's line.
+            if (why.compare(0, 7, "Script/") != 0)
+                why = scenario_->Path() + ":" + std::to_string(scenario_->ScriptLine()) + ": " + why;
+            return fail(why);
+        }
+    }
 
     until_ = options_.hasUntil ? options_.until : player_->LastTime();
     if (options_.report) {
@@ -243,6 +253,7 @@ bool ScenarioRun::Frame(std::string *error) {
                      std::to_string(t) + " s";
         return false;
     }
+    if (script_ != nullptr && !script_->Resume(error)) return false;
     SampleTrace();
     ReportWarnings();
     if (observer_.step) observer_.step(sim_->SimTime(), until_);

@@ -1,5 +1,6 @@
 // One run of quorvane-sim: load the installation's plugins and the scenario,
-// step the simulation with fixed steps, play the events, sample the trace, and
+// step the simulation with fixed steps, play the events, run the scenario's
+// script (resumed once a frame, after the step), sample the trace, and
 // write the scenario when the run ends. With a report, the run watches the
 // deployment and ends once every array is out and every event is played.
 #ifndef QUORVANE_HOST_PROGRAM_SCENARIO_RUN_H
@@ -16,6 +17,7 @@
 #include "event_player.h"
 #include "files/scenario_file.h"
 #include "files/trace_file.h"
+#include "script/scenario_script.h"
 #include "pictures/deployment_tracks.h"
 #include "world/simulation.h"
 
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<Simulation> sim_;
     std::optional<ScenarioFile> scenario_;
     std::unique_ptr<EventPlayer> player_;
+    std::unique_ptr<ScenarioScript> script_;  // the scenario's Lua script, null without one
     std::unique_ptr<DeploymentWatch> watch_;
     std::unique_ptr<DeploymentTracks> tracks_;  // with --plot
     TraceFile trace_;

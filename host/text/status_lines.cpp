@@ -57,7 +57,9 @@ bool ReadLevels(const std::vector<std::string> &w, std::vector<std::pair<int, do
 const char *const kIgnoredKeys[] = {"NAVFREQ", "XPDR", "AFCMODE", "RCSMODE", "DOCKINFO", "IDS", "FLIGHTDATA"};
 
 bool IsHostKey(const std::string &key) {
-    static const char *const kKeys[] = {"STATUS", "RPOS", "RVEL", "AROT", "VROT", "ATTACHED", "PRPLEVEL", "THLEVEL"};
+    // POS and HEADING place a landed vessel, which this host refuses by name.
+    static const char *const kKeys[] = {"STATUS",   "RPOS",     "RVEL",    "AROT", "VROT",
+                                        "ATTACHED", "PRPLEVEL", "THLEVEL", "POS",  "HEADING"};
     for (const char *k : kKeys)
         if (key == k) return true;
     for (const char *ignored : kIgnoredKeys)
@@ -82,10 +84,23 @@ HostLineResult ParseHostLine(const char *line, StatusLinesRead &s, std::string *
         return HostLineResult::Malformed;
     };
     if (key == "STATUS") {
+        if (w.size() == 3 && Upper(w[1]) == "LANDED") {
+            // Valid for the simulator, which writes it for a vessel at rest on a surface.
+            if (problem != nullptr)
+                *problem = std::string("'") + Excerpt(line) + "': a landed vessel (STATUS Landed, placed by POS and HEADING) "
+                           "needs a surface, and this host has none; it flies only 'STATUS Orbiting <body>'";
+            return HostLineResult::Malformed;
+        }
         if (w.size() != 3 || Upper(w[1]) != "ORBITING") return bad("STATUS (only 'STATUS Orbiting <body>' is modelled)");
         s.statusBody = w[2];
         s.statusLine = s.source != nullptr ? s.source->Current().number : 0;
         return HostLineResult::Taken;
+    }
+    if (key == "POS" || key == "HEADING") {
+        // A landed vessel's place on its surface, which this host does not model.
+        if (problem != nullptr)
+            *problem = std::string("'") + Excerpt(line) + "': the place of a landed vessel on a surface, and this host has none";
+        return HostLineResult::Malformed;
     }
     if (key == "RPOS") return ReadVector(w, s.rpos) ? (s.hasPos = true, HostLineResult::Taken) : bad("RPOS x y z");
     if (key == "RVEL") return ReadVector(w, s.rvel) ? (s.hasVel = true, HostLineResult::Taken) : bad("RVEL x y z");

@@ -44,15 +44,16 @@ ThrustResult BurnThrusters(SimVessel &v, double dt) {
         }
         const VECTOR3 f = t->dir * (thrust * share);
         r.force = r.force + f;
-        r.torque = r.torque + crossp(t->pos, f);
+        r.torque = r.torque + crossp(f, t->pos);  // the simulator's sense, crossp(F, r)
     }
     return r;
 }
 
-// Euler's equations: I dw/dt = tau - w x (I w), with I diagonal.
+// Euler's equations as the simulator writes them in its left-handed frame,
+// I diagonal: dwx/dt = (tx - (Iy - Iz) wy wz) / Ix, and cyclically.
 VECTOR3 AngularAcceleration(const VECTOR3 &w, const VECTOR3 &inertia, const VECTOR3 &torque) {
-    const VECTOR3 iw = _V(inertia.x * w.x, inertia.y * w.y, inertia.z * w.z);
-    const VECTOR3 rhs = torque - crossp(w, iw);
+    const VECTOR3 rhs = _V(torque.x - (inertia.y - inertia.z) * w.y * w.z, torque.y - (inertia.z - inertia.x) * w.z * w.x,
+                           torque.z - (inertia.x - inertia.y) * w.x * w.y);
     return _V(inertia.x > 0 ? rhs.x / inertia.x : 0, inertia.y > 0 ? rhs.y / inertia.y : 0,
               inertia.z > 0 ? rhs.z / inertia.z : 0);
 }
@@ -93,14 +94,11 @@ void PropagateFree(SimVessel &v, double dt, const CentralBody &body) {
     const VECTOR3 w1 = w0 + (k1 + k2 * 2.0 + k3 * 2.0 + k4) * (dt / 6.0);
     v.SetAngularVel(w1);
 
-    // Turn by the mean rate over the step, about an axis fixed in the vessel:
-    // the new body axes are R_b^T applied to the old ones.
+    // The angular velocity by RK4; the attitude turns at the mean rate of the
+    // step, exactly for that rate (second order when the rate changes, exact
+    // for a constant one), in the simulator's sense.
     const VECTOR3 wm = (w0 + w1) * 0.5;
-    const double rate = length(wm);
-    if (rate > 0) {
-        const MATRIX3 turn = AxisRotation(wm / rate, rate * dt);
-        v.SetAttitudeMatrix(Orthonormalise(Mul(Transpose(turn), v.Attitude().Matrix())));
-    }
+    v.SetAttitudeQuaternion(TurnedByBodyRate(v.Attitude().Rotation(), wm, dt));
 }
 
 }  // namespace host

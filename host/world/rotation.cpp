@@ -1,5 +1,6 @@
 #include "rotation.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace host {
@@ -66,38 +67,117 @@ MATRIX3 MatrixFromRows(const VECTOR3 &r0, const VECTOR3 &r1, const VECTOR3 &r2) 
 
 VECTOR3 Row(const MATRIX3 &m, int i) { return _V(m.data[i * 3], m.data[i * 3 + 1], m.data[i * 3 + 2]); }
 
-MATRIX3 Orthonormalise(const MATRIX3 &m) {
-    VECTOR3 x = unit(Row(m, 0));
-    VECTOR3 y = Row(m, 1);
-    y = unit(y - x * dotp(x, y));
-    return MatrixFromRows(x, y, crossp(x, y));
+MATRIX3 MatrixFromQuaternion(const Quaternion &q) {
+    const double xx = q.x * q.x, yy = q.y * q.y, zz = q.z * q.z;
+    const double xy = q.x * q.y, xz = q.x * q.z, yz = q.y * q.z;
+    const double sx = q.s * q.x, sy = q.s * q.y, sz = q.s * q.z;
+    // The simulator's R, written transposed: row i holds R's column i.
+    MATRIX3 m = {{1 - 2 * yy - 2 * zz, 2 * xy - 2 * sz, 2 * xz + 2 * sy,
+                  2 * xy + 2 * sz, 1 - 2 * xx - 2 * zz, 2 * yz - 2 * sx,
+                  2 * xz - 2 * sy, 2 * yz + 2 * sx, 1 - 2 * xx - 2 * yy}};
+    return m;
 }
 
-Orientation::Orientation() : matrix_(IdentityMatrix()), angles_(_V(0, 0, 0)), matrixValid_(true), anglesValid_(true) {}
+Quaternion QuaternionFromMatrix(const MATRIX3 &m) {
+    // From the largest of the four squares, which keeps the division well
+    // conditioned; in terms of the simulator's R = M^T.
+    const double r11 = m.m11, r22 = m.m22, r33 = m.m33;
+    const double r12 = m.m21, r21 = m.m12, r13 = m.m31, r31 = m.m13, r23 = m.m32, r32 = m.m23;
+    const double trace = r11 + r22 + r33;
+    Quaternion q;
+    if (trace >= r11 && trace >= r22 && trace >= r33) {
+        q.s = 0.5 * std::sqrt(std::max(0.0, 1 + trace));
+        const double f = 0.25 / q.s;
+        q.x = (r23 - r32) * f;
+        q.y = (r31 - r13) * f;
+        q.z = (r12 - r21) * f;
+    } else if (r11 >= r22 && r11 >= r33) {
+        q.x = 0.5 * std::sqrt(std::max(0.0, 1 + r11 - r22 - r33));
+        const double f = 0.25 / q.x;
+        q.s = (r23 - r32) * f;
+        q.y = (r12 + r21) * f;
+        q.z = (r13 + r31) * f;
+    } else if (r22 >= r33) {
+        q.y = 0.5 * std::sqrt(std::max(0.0, 1 - r11 + r22 - r33));
+        const double f = 0.25 / q.y;
+        q.s = (r31 - r13) * f;
+        q.x = (r12 + r21) * f;
+        q.z = (r23 + r32) * f;
+    } else {
+        q.z = 0.5 * std::sqrt(std::max(0.0, 1 - r11 - r22 + r33));
+        const double f = 0.25 / q.z;
+        q.s = (r12 - r21) * f;
+        q.x = (r13 + r31) * f;
+        q.y = (r23 + r32) * f;
+    }
+    return Normalised(q);
+}
+
+Quaternion Normalised(const Quaternion &q) {
+    const double n = std::sqrt(q.s * q.s + q.x * q.x + q.y * q.y + q.z * q.z);
+    if (n == 0) return Quaternion{};  // no attitude to keep; a non-finite one stays so, to be caught
+    return Quaternion{q.s / n, q.x / n, q.y / n, q.z / n};
+}
+
+Quaternion TurnedByBodyRate(const Quaternion &q, const VECTOR3 &w, double dt) {
+    const VECTOR3 a = w * dt;  // the turn of the step [rad]
+    const double angle = length(a);
+    if (angle == 0) return q;
+    // The simulator's increment for the turn a.
+    const double dx = 0.5 * (q.s * a.x - q.y * a.z + q.z * a.y);
+    const double dy = 0.5 * (q.s * a.y - q.z * a.x + q.x * a.z);
+    const double dz = 0.5 * (q.s * a.z - q.x * a.y + q.y * a.x);
+    const double ds = 0.5 * (-q.x * a.x - q.y * a.y - q.z * a.z);
+    const double half = 0.5 * angle;
+    const double c = std::cos(half), k = std::sin(half) / half;
+    return Normalised(Quaternion{c * q.s + k * ds, c * q.x + k * dx, c * q.y + k * dy, c * q.z + k * dz});
+}
+
+VECTOR3 PointVelocity(const VECTOR3 &omega, const VECTOR3 &lever) { return crossp(lever, omega); }
+
+Orientation::Orientation()
+    : matrix_(IdentityMatrix()), angles_(_V(0, 0, 0)), matrixValid_(true), anglesValid_(true), quatValid_(true) {}
 
 void Orientation::SetAngles(const VECTOR3 &angles) {
     angles_ = angles;
     anglesValid_ = true;
     matrixValid_ = false;
+    quatValid_ = false;
 }
 
 void Orientation::SetMatrix(const MATRIX3 &m) {
     matrix_ = m;
     matrixValid_ = true;
     anglesValid_ = false;
+    quatValid_ = false;
+}
+
+void Orientation::SetQuaternion(const Quaternion &q) {
+    quat_ = q;
+    quatValid_ = true;
+    matrixValid_ = false;
+    anglesValid_ = false;
 }
 
 const MATRIX3 &Orientation::Matrix() const {
     if (!matrixValid_) {
-        matrix_ = MatrixFromAngles(angles_);
+        matrix_ = quatValid_ ? MatrixFromQuaternion(quat_) : MatrixFromAngles(angles_);
         matrixValid_ = true;
     }
     return matrix_;
 }
 
+Quaternion Orientation::Rotation() const {
+    if (!quatValid_) {
+        quat_ = QuaternionFromMatrix(Matrix());
+        quatValid_ = true;
+    }
+    return quat_;
+}
+
 VECTOR3 Orientation::Angles() const {
     if (!anglesValid_) {
-        angles_ = AnglesFromMatrix(matrix_);
+        angles_ = AnglesFromMatrix(Matrix());
         anglesValid_ = true;
     }
     return angles_;

@@ -24,26 +24,53 @@ MATRIX3 AxisRotation(const VECTOR3 &unitAxis, double angle);
 // Rows from three vectors.
 MATRIX3 MatrixFromRows(const VECTOR3 &r0, const VECTOR3 &r1, const VECTOR3 &r2);
 VECTOR3 Row(const MATRIX3 &m, int i);
-// Brings a nearly orthonormal matrix back to orthonormal (Gram-Schmidt on rows).
-MATRIX3 Orthonormalise(const MATRIX3 &m);
+
+// The attitude as the simulator propagates it: a unit quaternion (s, x, y, z)
+// whose matrix R (global = R local) is the transpose of M above, so that
+// M = MatrixFromQuaternion(q) has the body axes as rows.
+struct Quaternion {
+    double s = 1, x = 0, y = 0, z = 0;
+};
+
+MATRIX3 MatrixFromQuaternion(const Quaternion &q);
+Quaternion QuaternionFromMatrix(const MATRIX3 &m);
+Quaternion Normalised(const Quaternion &q);
+// The attitude after turning for dt at the constant angular velocity w (vessel
+// frame [rad/s]), in the simulator's sense: from the identity, w = (0, 0, 0.01)
+// for 1 s takes the body x axis to (0.99995, -0.0100, 0). The simulator adds
+// the first-order increment d(w dt) and renormalises; this is the exact turn
+// of which that increment is the first term, q' = cos(a/2) q + sinc(a/2) d,
+// with a = |w| dt.
+Quaternion TurnedByBodyRate(const Quaternion &q, const VECTOR3 &w, double dt);
+
+// The velocity of a point at `lever` from a body's centre when the body turns
+// at omega (both in the global frame): in the simulator's sense of rotation
+// this is lever x omega.
+VECTOR3 PointVelocity(const VECTOR3 &omega, const VECTOR3 &lever);
 
 // Orientation that keeps the angles it was given: angles written through a
-// state record are read back bit for bit. Angles and matrix are each derived
-// from the other when first asked for, so a vessel that sets its attitude at
-// every step pays for the trigonometry only when something needs the matrix.
+// state record are read back bit for bit. Angles, matrix and quaternion are
+// each derived from the one last set when first asked for, so a vessel that
+// sets its attitude at every step pays for the trigonometry only when
+// something needs the matrix, and a turning vessel keeps its quaternion from
+// step to step.
 class Orientation {
 public:
     Orientation();
     void SetAngles(const VECTOR3 &angles);
     void SetMatrix(const MATRIX3 &m);
+    void SetQuaternion(const Quaternion &q);
     const MATRIX3 &Matrix() const;
     VECTOR3 Angles() const;
+    Quaternion Rotation() const;
 
 private:
     mutable MATRIX3 matrix_;
     mutable VECTOR3 angles_;
+    mutable Quaternion quat_;
     mutable bool matrixValid_;
     mutable bool anglesValid_;
+    mutable bool quatValid_;
 };
 
 }  // namespace host

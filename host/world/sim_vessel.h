@@ -117,6 +117,7 @@ public:
     void SetRelVel(const VECTOR3 &v) { rvel_ = v; }
     void SetAttitudeAngles(const VECTOR3 &angles) { attitude_.SetAngles(angles); }
     void SetAttitudeMatrix(const MATRIX3 &m) { attitude_.SetMatrix(m); }
+    void SetAttitudeQuaternion(const Quaternion &q) { attitude_.SetQuaternion(q); }
     void SetAngularVel(const VECTOR3 &w) { avel_ = w; }
 
     // The state record as a module sees it, and setting the state from one.

@@ -76,6 +76,7 @@ SimVessel *Simulation::CreateVessel(const std::string &name, const std::string &
         if (resolver_) cls = resolver_(className, &why);
         if (cls == nullptr) return fail(why.empty() ? "unknown vessel class " + className : why);
         classes_[className] = cls;
+        for (const std::string &w : cls->warnings) Warn(w);
     }
 
     std::shared_ptr<ModuleLibrary> module;
@@ -123,6 +124,9 @@ SimVessel *Simulation::CreateVessel(const std::string &name, const std::string &
 void Simulation::ApplyGenericDefinition(SimVessel &v, const GenericDefinition &def) {
     if (def.hasMass) v.emptyMass = def.mass;
     if (def.hasSize) v.size = def.size;
+    if (def.hasInertia) v.pmi = def.pmi;
+    if (def.hasCrossSections) v.crossSections = def.crossSections;
+    if (!def.meshName.empty()) v.meshes.push_back(MeshEntry{def.meshName, _V(0, 0, 0), MESHVIS_EXTERNAL});
     for (const GenericAttachment &a : def.attachments) v.CreateAttachment(a.toParent, a.pos, a.dir, a.rot, a.id, false);
 }
 
@@ -377,7 +381,7 @@ void Simulation::PlaceOnParent(SimVessel &child) {
     const VECTOR3 pos = pointG - TMul(mc, link->pos);
     const VECTOR3 omegaG = TMul(mp, parent.AngularVel());
     child.SetRelPos(pos);
-    child.SetRelVel(parent.RelVel() + crossp(omegaG, pos - parent.RelPos()));
+    child.SetRelVel(parent.RelVel() + PointVelocity(omegaG, pos - parent.RelPos()));
     child.SetAngularVel(Mul(mc, omegaG));
 }
 
@@ -392,7 +396,7 @@ bool Simulation::DetachChild(Attachment *parentPoint, double speed) {
     const VECTOR3 dirG = TMul(mp, Row(AttachmentFrame(parentPoint->dir, parentPoint->rot), 0));
     const VECTOR3 omegaG = TMul(mp, parent.AngularVel());
     const VECTOR3 lever = TMul(mp, parentPoint->pos);  // from the parent's centre to the point
-    child.SetRelVel(parent.RelVel() + crossp(omegaG, lever) + dirG * speed);
+    child.SetRelVel(parent.RelVel() + PointVelocity(omegaG, lever) + dirG * speed);
     parentPoint->mate->mate = nullptr;
     parentPoint->mate = nullptr;
     for (StepObserver *o : observers_) o->Detached(*this, parent, child, speed);
@@ -417,7 +421,16 @@ void Simulation::Step(double dt) {
         if (VESSEL2 *cb = vessels_[i]->Callbacks()) cb->clbkPreStep(t0, dt, mjd0);
     for (StepObserver *o : observers_) o->PreStepsDone(*this, stepCount_ + 1, t0, dt);
     UpdateStates(dt);
-    simTime_ = t0 + dt;
+    // The clock counts equal steps rather than adding them up: k steps of dt
+    // reach exactly k dt, so that what is due at 10 s with steps of 0.1 s
+    // happens after the 100th step, not a step later for the rounding.
+    if (dt != clockStep_) {
+        clockStep_ = dt;
+        clockBase_ = t0;
+        clockSteps_ = 0;
+    }
+    ++clockSteps_;
+    simTime_ = clockBase_ + static_cast<double>(clockSteps_) * dt;
     ++stepCount_;
     for (StepObserver *o : observers_) o->StatesUpdated(*this, stepCount_, simTime_, dt);
     const double mjd1 = Mjd();

@@ -164,6 +164,8 @@ private:
     CentralBody body_;
     double simTime_ = 0, simStep_ = 0, startMjd_ = 51544.5;
     std::uint64_t stepCount_ = 0;
+    double clockBase_ = 0, clockStep_ = 0;  // the time and step of the current run of equal steps [s]
+    std::uint64_t clockSteps_ = 0;            // steps in that run
     std::mt19937_64 rng_{1};
     std::function<double()> randSource_;
     HostHudDrawing hostHud_;

@@ -26,6 +26,11 @@ struct GenericDefinition {
     double mass = 0;  // [kg]
     bool hasSize = false;
     double size = 0;  // [m]
+    bool hasInertia = false;
+    VECTOR3 pmi = {{0, 0, 0}};  // principal moments of inertia per unit mass [m^2]
+    bool hasCrossSections = false;
+    VECTOR3 crossSections = {{0, 0, 0}};  // [m^2]
+    std::string meshName;                 // resource name, empty for none
     std::vector<GenericAttachment> attachments;
 };
 
@@ -34,6 +39,9 @@ struct VesselClass {
     std::string modulePath;            // empty for a generic class
     std::shared_ptr<HostFile> config;  // handed to clbkSetClassCaps
     GenericDefinition generic;
+    // What the class file holds that the simulator would misread; told once,
+    // when the class is first used.
+    std::vector<std::string> warnings;
 };
 
 }  // namespace host

@@ -9,9 +9,15 @@ file(REMOVE_RECURSE ${work})
 file(MAKE_DIRECTORY ${work})
 
 # Nothing may lead back: every file, read as bytes, is searched for the
-# checkout's path (the build tree lies in it, or is named on its own).
+# checkout's path (the build tree lies in it, or is named on its own). A
+# sanitized build's libraries name their source files for the sanitizers'
+# reports, which lead nowhere at run time: there only the build tree counts.
 file(GLOB_RECURSE files LIST_DIRECTORIES false ${unpacked}/*)
-foreach(root IN ITEMS ${SOURCE_DIR} ${BUILD_DIR})
+set(roots ${SOURCE_DIR} ${BUILD_DIR})
+if(SANITIZED)
+  set(roots ${BUILD_DIR})
+endif()
+foreach(root IN LISTS roots)
   string(HEX "${root}" needle)
   foreach(f IN LISTS files)
     file(READ ${f} bytes HEX)

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "files/mesh_file.h"
@@ -138,5 +139,28 @@ INSTANTIATE_TEST_SUITE_P(
                               "MSHX1\nGROUPS 0\nMATERIALS 1\nm\nMATERIAL m\n1 1 1 1 5\n1 1 1 1\n1 1 1 1\n0 0 0 1\nTEXTURES 0\n",
                               "bad.msh:6: expected a colour 'r g b a'"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(AddonMeshes, TheLaunchersStageFacesOutwardWithItsNoseAtThePayloadPoint) {
+    std::string error;
+    auto mesh = host::MeshFile::Load(BuildRoot() + "/Meshes/quorvane/quorvane_launcher.msh", &error);
+    ASSERT_TRUE(mesh) << error;
+    ASSERT_FALSE(mesh->groups.empty());
+    double zMin = 1e9, zMax = -1e9, rMax = 0;
+    for (const host::MeshGroup &g : mesh->groups) {
+        for (const host::MeshVertex &v : g.vertices) {
+            zMin = std::min(zMin, v.pos.z);
+            zMax = std::max(zMax, v.pos.z);
+            rMax = std::max(rMax, std::hypot(v.pos.x, v.pos.y));
+        }
+        for (size_t t = 0; t < g.triangles.size(); t += 3) {
+            const host::MeshVertex &a = g.vertices[g.triangles[t]], &b = g.vertices[g.triangles[t + 1]],
+                                   &c = g.vertices[g.triangles[t + 2]];
+            EXPECT_GT(dotp(crossp(b.pos - a.pos, c.pos - a.pos), a.normal), 0) << g.label;
+        }
+    }
+    EXPECT_EQ(zMax, 4.5) << "the stack hangs on the nose, at the point PAYLOAD";
+    EXPECT_LT(zMin, -4.0);
+    EXPECT_NEAR(rMax, 1.3, 1e-6);
+}
 
 }  // namespace

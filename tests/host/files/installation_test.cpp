@@ -52,6 +52,37 @@ TEST_F(InstallationTree, AGenericClassTakesMassSizeAndAttachments) {
     EXPECT_TRUE(cls->generic.attachments[1].toParent);
 }
 
+TEST_F(InstallationTree, AGenericClassTakesItsMeshInertiaAndCrossSections) {
+    fs::create_directories(root / "Meshes" / "stages");
+    std::ofstream(root / "Meshes" / "stages" / "upper.msh") << "MSHX1\nGROUPS 0\n";
+    Write("Stage", "ClassName = Stage\nMeshName = stages/upper\nInertia = 6.44 6.44 0.85 ; m^2\n"
+                   "CrossSections = 22.1 22.1 5.31\n");
+    std::string error;
+    auto cls = host::Installation(root.string()).LoadClass("Stage", &error);
+    ASSERT_NE(cls, nullptr) << error;
+    EXPECT_EQ(cls->generic.meshName, "stages/upper");
+    EXPECT_TRUE(cls->generic.hasInertia);
+    EXPECT_EQ(cls->generic.pmi.x, 6.44);
+    EXPECT_EQ(cls->generic.pmi.z, 0.85);
+    EXPECT_TRUE(cls->generic.hasCrossSections);
+    EXPECT_EQ(cls->generic.crossSections.z, 5.31);
+    EXPECT_TRUE(cls->warnings.empty());
+}
+
+TEST_F(InstallationTree, WhatTheSimulatorWouldMisreadIsAWarning) {
+    Write("Indented", "ClassName = Indented\nMeshName = nowhere/none\nBEGIN_ATTACHMENT\nC 0 0 1 0 0 1 0 1 0 A\n"
+                      "  END_ATTACHMENT\n");
+    std::string error;
+    auto cls = host::Installation(root.string()).LoadClass("Indented", &error);
+    ASSERT_NE(cls, nullptr) << error;
+    EXPECT_EQ(cls->generic.attachments.size(), 1u) << "read as meant";
+    ASSERT_EQ(cls->warnings.size(), 2u);
+    EXPECT_THAT(cls->warnings[0], HasSubstr("Indented.cfg:2: no mesh Meshes/nowhere/none.msh: the vessel is invisible"));
+    EXPECT_THAT(cls->warnings[1], HasSubstr("Indented.cfg:5: END_ATTACHMENT is indented: the simulator recognises it "
+                                            "only at the start of a line and would read the lines after it as "
+                                            "attachments"));
+}
+
 TEST_F(InstallationTree, BadClassesAreNamedWithFileAndLine) {
     EXPECT_THAT(Error("Nothing"), HasSubstr("unknown vessel class Nothing"));
     EXPECT_THAT(Error("../etc/passwd"), HasSubstr("invalid vessel class name"));
@@ -63,6 +94,13 @@ TEST_F(InstallationTree, BadClassesAreNamedWithFileAndLine) {
     EXPECT_THAT(Error("OpenAttach"), HasSubstr("OpenAttach.cfg:1: BEGIN_ATTACHMENT without END_ATTACHMENT"));
     Write("Escape", "Module = ../../evil\n");
     EXPECT_THAT(Error("Escape"), HasSubstr("Escape.cfg:1: invalid module name"));
+    Write("FlatInertia", "ClassName = FlatInertia\nInertia = 1 0 1\n");
+    EXPECT_THAT(Error("FlatInertia"), HasSubstr("FlatInertia.cfg:2: Inertia must be three positive principal moments "
+                                                "of inertia per unit mass [m^2], not '1 0 1'"));
+    Write("TwoSections", "CrossSections = 1 2\n");
+    EXPECT_THAT(Error("TwoSections"), HasSubstr("TwoSections.cfg:1: CrossSections must be three cross-sections"));
+    Write("MeshEscape", "MeshName = ../../../x\n");
+    EXPECT_THAT(Error("MeshEscape"), HasSubstr("MeshEscape.cfg:1: invalid mesh name '../../../x'"));
 }
 
 TEST_F(InstallationTree, AMissingModuleIsAClearErrorAndLeavesNothingBehind) {
@@ -83,6 +121,25 @@ TEST(ConfigFile, KeysIgnoreCaseAndTheFirstLineWins) {
     EXPECT_EQ(line, 1);
     EXPECT_FALSE(cfg->Get("B").has_value());
     EXPECT_EQ(cfg->Get("MODULE").value(), "m");
+}
+
+// The launch vehicle's stage has no module: its class file gives it its
+// shape, and its mesh is the asset generator's.
+TEST(BuildTree, TheLauncherHasItsOwnMeshInertiaAndCrossSections) {
+    host::Installation tree(testing_support::BuildRoot());
+    std::string error;
+    auto c = tree.LoadClass("quorvane_launcher", &error);
+    ASSERT_NE(c, nullptr) << error;
+    EXPECT_TRUE(c->modulePath.empty());
+    EXPECT_TRUE(c->warnings.empty()) << c->warnings.front();
+    EXPECT_EQ(c->generic.meshName, "quorvane/quorvane_launcher");
+    // A cylinder of radius 1.3 m and length 8.5 m.
+    const double r = 1.3, l = 8.5;
+    EXPECT_NEAR(c->generic.pmi.x, (3 * r * r + l * l) / 12, 0.01);
+    EXPECT_NEAR(c->generic.pmi.y, (3 * r * r + l * l) / 12, 0.01);
+    EXPECT_NEAR(c->generic.pmi.z, r * r / 2, 0.01);
+    EXPECT_NEAR(c->generic.crossSections.x, 2 * r * l, 0.01);
+    EXPECT_NEAR(c->generic.crossSections.z, PI * r * r, 0.01);
 }
 
 TEST(BuildTree, TheThreeClassesNameTheirModules) {

@@ -174,8 +174,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"focus_without_name", "BEGIN_FOCUS\n  Ship\nEND_FOCUS\nBEGIN_SHIPS\nEND_SHIPS\n",
                 "bad.scn:2: the focus reads 'Ship <name>', not 'Ship'"},
         BadCase{"two_ship_lists", "BEGIN_SHIPS\nEND_SHIPS\nBEGIN_SHIPS\nEND_SHIPS\n",
-                "bad.scn:3: a second BEGIN_SHIPS section"}),
+                "bad.scn:3: a second BEGIN_SHIPS section"},
+        // The simulator reads every line of the ship list as a vessel header;
+        // a blank one makes a vessel without a class, and it stops.
+        BadCase{"blank_line_between_vessels", "BEGIN_SHIPS\nA:quorvane_odd\nEND\n\nB:quorvane_odd\nEND\nEND_SHIPS\n",
+                "bad.scn:4: a blank or comment-only line in the ship list: the simulator reads every line there as a "
+                "vessel 'name:class' and stops at this one"},
+        BadCase{"comment_line_in_ship_list", "BEGIN_SHIPS\n; the satellites\nA:quorvane_odd\nEND\nEND_SHIPS\n",
+                "bad.scn:2: a blank or comment-only line in the ship list: the simulator reads every line there as a "
+                "vessel 'name:class' and stops at this one"},
+        BadCase{"script_without_name", "BEGIN_ENVIRONMENT\n  Script\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n",
+                "bad.scn:2: the script reads 'Script <name>', not 'Script'"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ScenarioFile, NamesItsScriptAndTellsLinesTooLongForTheSimulatorsBuffer) {
+    const std::string longLine = "  RPOS 1 2 3 ; " + std::string(250, 'x');
+    const host::ScenarioFile scn =
+        Parse("BEGIN_ENVIRONMENT\n  Script Quorvane/release\nEND_ENVIRONMENT\nBEGIN_SHIPS\nA:Carrier\n" + longLine +
+              "\n  " + std::string(253, 'y') + "\nEND\nEND_SHIPS\n");
+    EXPECT_EQ(scn.ScriptName(), "Quorvane/release");
+    EXPECT_EQ(scn.ScriptLine(), 2);
+    ASSERT_EQ(scn.Ships().size(), 1u);
+    // 265 bytes do not fit 256 with the terminating zero; 255 do.
+    ASSERT_EQ(scn.Ships()[0].longLines.size(), 1u);
+    EXPECT_EQ(scn.Ships()[0].longLines[0].number, 6);
+    EXPECT_EQ(scn.Ships()[0].longLines[0].bytes, longLine.size());
+}
 
 TEST(ScenarioFile, AMissingFileIsNamed) {
     std::string error;

@@ -8,10 +8,14 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "host_interface.h"
 #include "program_runner.h"
+#include "support/host_fixture.h"
 #include "support/install_tree.h"
 
 using ::testing::HasSubstr;
@@ -145,6 +149,37 @@ TEST(MainJob, ReportsTheRoadAndTwoRunsSaveTheSameEnd) {
     ASSERT_EQ(again.status, 0) << again.err;
     EXPECT_THAT(again.out, HasSubstr("\n  Final scenario                    again.scn\n"));
     EXPECT_EQ(work.ReadFile("again.scn"), saved);
+}
+
+// The reader is as strict as the simulator's where the simulator aborts, and
+// warns where it would misread: every bundled scenario, and what the host
+// saves of it, must pass without an error or a warning, its script included.
+TEST(BundledTree, EveryScenarioAndItsSavePassTheSimulatorsStrictRules) {
+    const std::string folder = testing_support::BuildRoot() + "/Scenarios/Quorvane";
+    int scenarios = 0;
+    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".scn") continue;
+        ++scenarios;
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        testing_support::InstallTree work;
+        const testing_support::ProgramResult run =
+            testing_support::RunQuorvaneSim({entry.path().string(), "--until", "12", "--save", "saved.scn"}, work.Root());
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.err, "") << "no warnings";
+        const testing_support::ProgramResult again =
+            testing_support::RunQuorvaneSim({"saved.scn", "--until", "0.1"}, work.Root());
+        EXPECT_EQ(again.status, 0) << again.err;
+        EXPECT_EQ(again.err, "") << "no warnings for the saved scenario";
+        std::ifstream original(entry.path());
+        const std::string text((std::istreambuf_iterator<char>(original)), std::istreambuf_iterator<char>());
+        const size_t script = text.find("\n  Script ");
+        if (script != std::string::npos) {
+            const std::string line = text.substr(script, text.find('\n', script + 1) - script + 1);
+            EXPECT_THAT(work.ReadFile("saved.scn"), HasSubstr(line)) << "the script line goes back into the save";
+        }
+    }
+    EXPECT_GE(scenarios, 2);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <regex>
 
 #include "pictures/picture_png.h"
@@ -11,6 +12,7 @@
 #include "support/host_fixture.h"
 #include "support/install_tree.h"
 #include "system/dynamic_library.h"
+#include "world/rotation.h"
 
 using testing_support::ProgramResult;
 using testing_support::RunQuorvaneSim;
@@ -117,6 +119,27 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"scenario_event_escapes", {"bad.scn"}, 1,
                  "bad.scn:5: a scenario's events write only below the working folder, not to '../x.scn'",
                  {"bad.scn=BEGIN_SHIPS\nEND_SHIPS\nBEGIN_QUORVANE_EVENTS\n  0 save ok.scn\n  1 save ../x.scn\nEND_QUORVANE_EVENTS\n"}},
+        BadInput{"script_calls_an_unknown_function", {"scripted.scn", "--until", "5", "--save", "out.scn"}, 1,
+                 "Script/T/release.lua:3: attempt to call method 'release' \\(a nil value\\)",
+                 {"scripted.scn=BEGIN_ENVIRONMENT\n  Script T/release\nEND_ENVIRONMENT\nBEGIN_SHIPS\nLv:Carrier\n"
+                  "  STATUS Orbiting Earth\n  RPOS 6778000 0 0\n  RVEL 0 7668.6 0\nEND\nEND_SHIPS\n",
+                  "Script/T/release.lua=local lv = vessel.get_interface('Lv')\nproc.wait_simtime(1)\nlv:release()\n"}},
+        BadInput{"script_uses_the_nil_of_an_unknown_vessel", {"scripted.scn", "--until", "5"}, 1,
+                 "Script/T/release.lua:2: attempt to index local 'lv' \\(a nil value\\)",
+                 {"scripted.scn=BEGIN_ENVIRONMENT\n  Script T/release\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n",
+                  "Script/T/release.lua=local lv = vessel.get_interface('Launcher')\n"
+                  "lv:detach_child(lv:get_attachmenthandle(false, 0), 0.5)\n"}},
+        BadInput{"script_missing", {"scripted.scn"}, 1, "scripted.scn:3: run: no script Script/T/none.lua",
+                 {"scripted.scn=BEGIN_ENVIRONMENT\n  System Sol\n  Script T/none\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n"}},
+        BadInput{"landed_vessel", {"bad.scn"}, 1,
+                 "bad.scn:3: vessel A: 'STATUS Landed Earth': a landed vessel \\(STATUS Landed, placed by POS and "
+                 "HEADING\\) needs a surface, and this host has none; it flies only 'STATUS Orbiting <body>'",
+                 {"bad.scn=BEGIN_SHIPS\nA:Carrier\n  STATUS Landed Earth\n  POS -80.6 28.6\n  HEADING 90\nEND\n"
+                  "END_SHIPS\n"}},
+        BadInput{"blank_line_in_ship_list", {"bad.scn"}, 1,
+                 "bad.scn:2: a blank or comment-only line in the ship list: the simulator reads every line there as a "
+                 "vessel 'name:class' and stops at this one",
+                 {"bad.scn=BEGIN_SHIPS\n\nA:Carrier\nEND\nEND_SHIPS\n"}},
         BadInput{"save_into_missing_folder", {"orbit.scn", "--save", "nodir/out.scn"}, 1,
                  "--save: cannot write nodir/out.scn: No such file or directory", {}},
         BadInput{"trace_onto_a_folder", {"orbit.scn", "--trace", "Config"}, 1, "--trace: cannot write Config: it is a folder", {}},
@@ -153,6 +176,23 @@ TEST_F(QuorvaneSim, LinesTheHostDoesNotKnowAreWarningsAndTheRunGoesOn) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "quorvane-sim: warning: odd.scn:5: vessel Lv: unknown line 'FOO 1'\n");
     EXPECT_TRUE(tree.Exists("out.scn"));
+}
+
+TEST_F(QuorvaneSim, WhatTheSimulatorWouldMisreadIsAWarningAndTheRunGoesOn) {
+    // A generic vessel's line past the simulator's 256-byte buffer, and an
+    // indented END_ATTACHMENT in a class file.
+    tree.AddClass("Bent", "ClassName = Bent\nBEGIN_ATTACHMENT\nC 0 0 1 0 0 1 0 1 0 A\n END_ATTACHMENT\n");
+    tree.WriteFile("odd.scn", "BEGIN_SHIPS\nLv:Carrier\n  STATUS Orbiting Earth\n  RPOS 7000000 0 0 ; " +
+                                  std::string(240, '.') + "\nEND\nB:Bent\n  STATUS Orbiting Earth\n"
+                                  "  RPOS 7000100 0 0\nEND\nEND_SHIPS\n");
+    const ProgramResult r = Run({"odd.scn", "--until", "1"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "quorvane-sim: warning: odd.scn:4: vessel Lv: a line of 261 bytes; the simulator reads a generic vessel's "
+              "lines into a buffer of 256 bytes and would misread it\n"
+              "quorvane-sim: warning: " + tree.Path("Config/Vessels/Bent.cfg") +
+                  ":4: END_ATTACHMENT is indented: the simulator recognises it only at the start of a line and would "
+                  "read the lines after it as attachments\n");
 }
 
 TEST_F(QuorvaneSim, TheTraceHoldsEveryVesselAtEverySample) {
@@ -202,6 +242,47 @@ TEST_F(QuorvaneSim, ARunSavedHalfWayAndResumedEndsWhereTheWholeRunEnds) {
               std::regex_replace(tree.ReadFile("whole.scn"), date, ""));
     EXPECT_THAT(tree.ReadFile("half.scn"),
                 HasSubstr("BEGIN_QUORVANE_EVENTS\n  2 navmode Free 1 on\n  5 thrust Free 0.25\nEND_QUORVANE_EVENTS\n"));
+}
+
+// The three angles of a vessel's AROT line in a saved scenario [deg].
+VECTOR3 SavedAngles(const std::string &scenario, const std::string &vessel) {
+    std::smatch m;
+    const std::regex arot("\n" + vessel + ":[^\n]*\n(?:  [^\n]*\n)*?  AROT ([^ ]+) ([^ ]+) ([^ \n]+)\n");
+    if (!std::regex_search(scenario, m, arot)) return _V(NAN, NAN, NAN);
+    return _V(std::stod(m[1]), std::stod(m[2]), std::stod(m[3]));
+}
+
+TEST_F(QuorvaneSim, NumpadEightHeldOnASatellitePitchesItsNoseDown) {
+    tree.WriteFile("pitch.scn", "BEGIN_SHIPS\nSat:quorvane_odd\n  STATUS Orbiting Earth\n  RPOS 7000000 0 0\n"
+                                "  RVEL 0 7546 0\n  AROT 0 0 0\nEND\nEND_SHIPS\n");
+    const ProgramResult r = Run({"pitch.scn", "--until", "3", "--save", "out.scn", "--event", "0 hold Sat NUMPAD8 3"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    // Body z (the nose) turns towards the vessel's -y, which started along the global -y.
+    const MATRIX3 m = host::MatrixFromAngles(SavedAngles(tree.ReadFile("out.scn"), "Sat") * RAD);
+    const VECTOR3 nose = host::Row(m, 2);
+    EXPECT_LT(nose.y, -0.01) << "nose " << nose.x << " " << nose.y << " " << nose.z;
+    EXPECT_NEAR(nose.x, 0, 1e-9);
+}
+
+TEST_F(QuorvaneSim, TurningVesselsSavedAndResumedContinueAsTheUninterruptedRun) {
+    // A satellite tumbling about all three axes (its moments differ: the rates
+    // change), and the carrier spinning about z.
+    tree.WriteFile("tumble.scn",
+                   "BEGIN_SHIPS\nLv:Carrier\n  STATUS Orbiting Earth\n  RPOS 6778000 0 0\n  RVEL 0 7668.6 0\n"
+                   "  AROT 5 -10 15\n  VROT 0 0 3\nEND\n"
+                   "Sat:quorvane_odd\n  STATUS Orbiting Earth\n  RPOS 0 7000000 0\n  RVEL -7546 0 0\n"
+                   "  AROT 10 20 30\n  VROT 4 -3 6\nEND\nEND_SHIPS\n");
+    ASSERT_EQ(Run({"tumble.scn", "--until", "40", "--save", "whole.scn", "--event", "20 save half.scn"}).status, 0);
+    const ProgramResult resumed = Run({"half.scn", "--until", "20", "--save", "resumed.scn"});
+    ASSERT_EQ(resumed.status, 0) << resumed.err;
+    const std::string whole = tree.ReadFile("whole.scn"), again = tree.ReadFile("resumed.scn");
+    for (const char *vessel : {"Lv", "Sat"}) {
+        const MATRIX3 a = host::MatrixFromAngles(SavedAngles(whole, vessel) * RAD);
+        const MATRIX3 b = host::MatrixFromAngles(SavedAngles(again, vessel) * RAD);
+        const MATRIX3 start = host::MatrixFromAngles(SavedAngles(tree.ReadFile("tumble.scn"), vessel) * RAD);
+        for (int k = 0; k < 9; ++k) EXPECT_NEAR(a.data[k], b.data[k], 1e-12) << vessel;
+        EXPECT_GT(std::fabs(a.m11 - start.m11) + std::fabs(a.m22 - start.m22), 0.1) << vessel << " has turned";
+    }
 }
 
 TEST_F(QuorvaneSim, AReportWaitsForTheArraysAtMostAWhileAfterTheLastEvent) {

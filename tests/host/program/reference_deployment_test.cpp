@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "in_process_run.h"
@@ -139,6 +141,10 @@ TEST_P(ResumedDeployment, EndsAsTheUninterruptedRun) {
     std::string error;
     MainJob whole({"--dt", kStep, "--event", std::string(p.time) + " save half.scn"});
     ASSERT_TRUE(whole.Run(&error)) << error;
+    // The saved scenario names the release script, which runs again and lets go only of a stack still held.
+    std::ifstream half("half.scn");
+    const std::string saved((std::istreambuf_iterator<char>(half)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saved.find("\n  Script Quorvane/reference_deployment\n"), std::string::npos);
     MainJob resumed({"half.scn", "--report", "--dt", kStep, "--save", "resumed.scn"});
     ASSERT_TRUE(resumed.Run(&error)) << error;
     EXPECT_NEAR(resumed.Sim().Mjd(), whole.Sim().Mjd(), 1e-9) << "both end with the last array out";
@@ -162,7 +168,8 @@ TEST_P(ResumedDeployment, EndsAsTheUninterruptedRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, ResumedDeployment,
-                         ::testing::Values(SavePoint{"stack_let_go_not_yet_released", "10"},
+                         ::testing::Values(SavePoint{"before_the_release", "5"},
+                                           SavePoint{"stack_let_go_not_yet_released", "10"},
                                            SavePoint{"between_release_and_removal", "10.5"},
                                            SavePoint{"counting", "1000"}, SavePoint{"arrays_unfolding", "2021"}),
                          [](const auto &info) { return std::string(info.param.name); });

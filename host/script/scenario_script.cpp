@@ -1,0 +1,302 @@
+#include "scenario_script.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include <lua.hpp>
+
+#include "files/installation.h"
+#include "world/host_log.h"
+#include "world/simulation.h"
+
+namespace host {
+
+namespace {
+
+const char kSelfKey[] = "quorvane.script";  // the registry's entry for the script object
+const char kVesselType[] = "vessel";         // the metatable of vessel objects
+const int kHookInterval = 1000;              // instructions between two counts
+
+// What the simulator defines in Lua itself: run, and the waits as loops
+// over frames. Handed the script loader, which it keeps to itself.
+const char kPrelude[] = R"(
+local load_script = ...
+function run(name)
+  return load_script(name)()
+end
+function proc.wait_simtime(t)
+  while oapi.get_simtime() < t do proc.skip() end
+end
+function proc.wait_simdt(dt)
+  local t = oapi.get_simtime() + dt
+  while oapi.get_simtime() < t do proc.skip() end
+end
+)";
+
+}  // namespace
+
+// The functions the script calls, with access to the script object.
+struct ScriptAccess {
+    static ScenarioScript &Self(lua_State *L) {
+        lua_getfield(L, LUA_REGISTRYINDEX, kSelfKey);
+        auto *self = static_cast<ScenarioScript *>(lua_touserdata(L, -1));
+        lua_pop(L, 1);
+        return *self;
+    }
+    static Simulation &Sim(lua_State *L) { return Self(L).sim_; }
+
+    // The vessel a handle names, or null when no vessel has it (any more).
+    static SimVessel *Live(lua_State *L, void *handle) {
+        for (const auto &v : Sim(L).Vessels())
+            if (v->Handle() == handle) return v.get();
+        return nullptr;
+    }
+    static SimVessel &CheckVessel(lua_State *L, int index) {
+        void *handle = *static_cast<void **>(luaL_checkudata(L, index, kVesselType));
+        SimVessel *v = Live(L, handle);
+        if (v == nullptr) luaL_error(L, "the vessel no longer exists");
+        return *v;
+    }
+    static Attachment *CheckAttachment(lua_State *L, const SimVessel &v, int index) {
+        luaL_checktype(L, index, LUA_TLIGHTUSERDATA);
+        auto *a = static_cast<Attachment *>(lua_touserdata(L, index));
+        if (!v.Owns(a)) {
+            lua_pushfstring(L, "not an attachment handle of %s", v.Name().c_str());
+            luaL_argerror(L, index, lua_tostring(L, -1));
+        }
+        return a;
+    }
+    static void PushVessel(lua_State *L, SimVessel &v) {
+        *static_cast<void **>(lua_newuserdata(L, sizeof(void *))) = v.Handle();
+        luaL_getmetatable(L, kVesselType);
+        lua_setmetatable(L, -2);
+    }
+
+    // ---- oapi ----
+    static int GetSimTime(lua_State *L) {
+        lua_pushnumber(L, Sim(L).SimTime());
+        return 1;
+    }
+    static int GetSimMjd(lua_State *L) {
+        lua_pushnumber(L, Sim(L).Mjd());
+        return 1;
+    }
+
+    // ---- vessel ----
+    static int GetInterface(lua_State *L) {
+        SimVessel *v = nullptr;
+        if (lua_type(L, 1) == LUA_TLIGHTUSERDATA) {
+            v = Live(L, lua_touserdata(L, 1));
+        } else {
+            v = Sim(L).FindVessel(luaL_checkstring(L, 1));
+        }
+        if (v == nullptr) {
+            lua_pushnil(L);
+        } else {
+            PushVessel(L, *v);
+        }
+        return 1;
+    }
+    static int GetName(lua_State *L) {
+        lua_pushstring(L, CheckVessel(L, 1).Name().c_str());
+        return 1;
+    }
+    static int GetAttachmentHandle(lua_State *L) {
+        SimVessel &v = CheckVessel(L, 1);
+        luaL_checkany(L, 2);
+        const bool toParent = lua_toboolean(L, 2) != 0;
+        Attachment *a = v.AttachmentAt(toParent, static_cast<int>(luaL_checkinteger(L, 3)));
+        if (a == nullptr) {
+            lua_pushnil(L);
+        } else {
+            lua_pushlightuserdata(L, a);
+        }
+        return 1;
+    }
+    static int GetAttachmentStatus(lua_State *L) {
+        SimVessel &v = CheckVessel(L, 1);
+        SimVessel *other = v.AttachedAt(CheckAttachment(L, v, 2));
+        if (other == nullptr) {
+            lua_pushnil(L);
+        } else {
+            lua_pushlightuserdata(L, other->Handle());
+        }
+        return 1;
+    }
+    static int DetachChild(lua_State *L) {
+        SimVessel &v = CheckVessel(L, 1);
+        Attachment *a = CheckAttachment(L, v, 2);
+        const double vel = luaL_optnumber(L, 3, 0.0);
+        lua_pushboolean(L, Sim(L).DetachChild(a, vel) ? 1 : 0);
+        return 1;
+    }
+
+    // ---- proc, run, print ----
+    static int Skip(lua_State *L) { return lua_yield(L, 0); }
+
+    // Lua reports errors by a long jump, past any C++ destructor: the C++
+    // objects live in a scope that ends before an error is raised.
+    static int LoadScript(lua_State *L) {
+        const char *requested = luaL_checkstring(L, 1);
+        bool loaded = false;
+        {
+            const std::string name = NormalisePath(requested);
+            const std::string file = "Script/" + name + ".lua";
+            std::ifstream in;
+            if (SafeRelativeName(name)) in.open(Self(L).scriptFolder_ + "/" + name + ".lua", std::ios::binary);
+            if (!SafeRelativeName(name)) {
+                lua_pushfstring(L, "run: '%s' is no script name below the Script folder", requested);
+            } else if (!in) {
+                lua_pushfstring(L, "run: no script %s", file.c_str());
+            } else {
+                std::ostringstream text;
+                text << in.rdbuf();
+                const std::string chunk = text.str();
+                loaded = luaL_loadbuffer(L, chunk.data(), chunk.size(), ("@" + file).c_str()) == 0;
+            }
+        }
+        return loaded ? 1 : lua_error(L);
+    }
+
+    static int Print(lua_State *L) {
+        const int n = lua_gettop(L);
+        lua_pushstring(L, "script:");
+        for (int i = 1; i <= n; ++i) {
+            lua_pushstring(L, i > 1 ? "\t" : " ");
+            lua_getglobal(L, "tostring");
+            lua_pushvalue(L, i);
+            lua_call(L, 1, 1);
+            if (!lua_isstring(L, -1)) return luaL_error(L, "'tostring' must return a string to 'print'");
+        }
+        lua_concat(L, 1 + 2 * n);
+        HostLog::Instance().Write(lua_tostring(L, -1));
+        return 0;
+    }
+};
+
+ScenarioScript::ScenarioScript(Simulation &sim, std::string scriptFolder)
+    : sim_(sim), scriptFolder_(std::move(scriptFolder)) {}
+
+ScenarioScript::~ScenarioScript() {
+    if (state_ != nullptr) lua_close(state_);
+}
+
+void *ScenarioScript::Allocate(void *self, void *block, size_t oldSize, size_t newSize) {
+    auto &s = *static_cast<ScenarioScript *>(self);
+    if (newSize == 0) {
+        std::free(block);
+        s.memory_ -= oldSize;
+        return nullptr;
+    }
+    if (newSize > oldSize && s.memory_ + (newSize - oldSize) > kMemoryLimit) return nullptr;
+    void *grown = std::realloc(block, newSize);
+    if (grown != nullptr) s.memory_ = s.memory_ - oldSize + newSize;
+    return grown;
+}
+
+void ScenarioScript::CountInstructions(lua_State *L, lua_Debug *) {
+    ScenarioScript &self = ScriptAccess::Self(L);
+    self.budget_ -= kHookInterval;
+    if (self.budget_ >= 0) return;
+    // Without a place: the script's line is added where the error is reported.
+    lua_pushfstring(L, "ran for %d million instructions without handing back a frame (proc.skip)",
+                    static_cast<int>(kInstructionsPerFrame / 1000000));
+    lua_error(L);
+}
+
+std::unique_ptr<ScenarioScript> ScenarioScript::Start(Simulation &sim, const std::string &scriptFolder,
+                                                      const std::string &name, std::string *error) {
+    std::unique_ptr<ScenarioScript> script(new ScenarioScript(sim, scriptFolder));
+    lua_State *L = lua_newstate(&ScenarioScript::Allocate, script.get());
+    if (L == nullptr) {
+        if (error != nullptr) *error = "cannot start Lua";
+        return nullptr;
+    }
+    script->state_ = L;
+    lua_pushlightuserdata(L, script.get());
+    lua_setfield(L, LUA_REGISTRYINDEX, kSelfKey);
+
+    // Only the libraries a scenario script needs; none that reaches files,
+    // the system or other modules.
+    const luaL_Reg libraries[] = {{"", luaopen_base}, {LUA_TABLIBNAME, luaopen_table},
+                                  {LUA_STRLIBNAME, luaopen_string}, {LUA_MATHLIBNAME, luaopen_math}};
+    for (const luaL_Reg &lib : libraries) {
+        lua_pushcfunction(L, lib.func);
+        lua_pushstring(L, lib.name);
+        lua_call(L, 1, 0);
+    }
+    for (const char *unsafe : {"dofile", "loadfile"}) {
+        lua_pushnil(L);
+        lua_setglobal(L, unsafe);
+    }
+    lua_pushcfunction(L, &ScriptAccess::Print);
+    lua_setglobal(L, "print");
+
+    const luaL_Reg oapi[] = {{"get_simtime", &ScriptAccess::GetSimTime}, {"get_simmjd", &ScriptAccess::GetSimMjd},
+                             {nullptr, nullptr}};
+    luaL_register(L, "oapi", oapi);
+    const luaL_Reg vessel[] = {{"get_interface", &ScriptAccess::GetInterface}, {nullptr, nullptr}};
+    luaL_register(L, "vessel", vessel);
+    const luaL_Reg proc[] = {{"skip", &ScriptAccess::Skip}, {nullptr, nullptr}};
+    luaL_register(L, "proc", proc);
+    lua_pop(L, 3);
+
+    luaL_newmetatable(L, kVesselType);
+    const luaL_Reg methods[] = {{"get_name", &ScriptAccess::GetName},
+                                {"get_attachmenthandle", &ScriptAccess::GetAttachmentHandle},
+                                {"get_attachmentstatus", &ScriptAccess::GetAttachmentStatus},
+                                {"detach_child", &ScriptAccess::DetachChild},
+                                {nullptr, nullptr}};
+    lua_newtable(L);
+    luaL_register(L, nullptr, methods);
+    lua_setfield(L, -2, "__index");
+    lua_pop(L, 1);
+
+    if (luaL_loadbuffer(L, kPrelude, sizeof kPrelude - 1, "=host") != 0) {
+        if (error != nullptr) *error = lua_tostring(L, -1);
+        return nullptr;
+    }
+    lua_pushcfunction(L, &ScriptAccess::LoadScript);
+    if (lua_pcall(L, 1, 0, 0) != 0) {
+        if (error != nullptr) *error = lua_tostring(L, -1);
+        return nullptr;
+    }
+
+    // The script runs in a coroutine of its own, kept in the registry.
+    script->thread_ = lua_newthread(L);
+    luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_sethook(script->thread_, &ScenarioScript::CountInstructions, LUA_MASKCOUNT, kHookInterval);
+    lua_getglobal(script->thread_, "run");
+    lua_pushstring(script->thread_, name.c_str());
+    if (!script->Continue(1, error)) return nullptr;
+    return script;
+}
+
+bool ScenarioScript::Resume(std::string *error) { return finished_ || Continue(0, error); }
+
+bool ScenarioScript::Continue(int arguments, std::string *error) {
+    budget_ = kInstructionsPerFrame;
+    const int status = lua_resume(thread_, arguments);
+    if (status == LUA_YIELD) {
+        lua_settop(thread_, 0);
+        return true;
+    }
+    finished_ = true;
+    if (status == 0) return true;
+    std::string message = lua_isstring(thread_, -1) ? lua_tostring(thread_, -1) : "error object is not a string";
+    // Errors raised by the host's functions carry no place: the script's
+    // innermost line that was running is the place.
+    lua_Debug ar;
+    for (int level = 0; lua_getstack(thread_, level, &ar) != 0; ++level) {
+        lua_getinfo(thread_, "Sl", &ar);
+        if (ar.currentline <= 0 || std::string(ar.source) == "=host") continue;
+        const std::string where = std::string(ar.short_src) + ":" + std::to_string(ar.currentline) + ":";
+        if (message.compare(0, where.size(), where) != 0) message = where + " " + message;
+        break;
+    }
+    if (error != nullptr) *error = message;
+    return false;
+}
+
+}  // namespace host

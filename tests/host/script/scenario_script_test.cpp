@@ -1,0 +1,179 @@
+// A scenario's Lua script beside the simulation: the simulator's names, the
+// frames it hands back and their timing, what it may not reach, and errors
+// that name the script's file and line.
+#include "script/scenario_script.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/host_fixture.h"
+#include "world/host_log.h"
+#include "world/sim_vessel.h"
+#include "world/simulation.h"
+
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+
+namespace {
+
+std::shared_ptr<const host::VesselClass> GenericClass(const std::string &name, std::string *) {
+    auto cls = std::make_shared<host::VesselClass>();
+    cls->name = name;
+    cls->generic.hasMass = true;
+    cls->generic.mass = 1000;
+    if (name == "stage") cls->generic.attachments.push_back({false, _V(0, 0, 4.5), _V(0, 0, 1), _V(0, 1, 0), "PAYLOAD"});
+    if (name == "payload") cls->generic.attachments.push_back({true, _V(0, 0, -1), _V(0, 0, -1), _V(0, 1, 0), "K7"});
+    return cls;
+}
+
+class Script : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::filesystem::create_directories(scratch.Path() + "/Script/Test");
+        sim.SetClassResolver(GenericClass);
+        sim.SetStartMjd(58849.5);
+        stage = sim.CreateVessel("Stage", "stage", nullptr, nullptr);
+        payload = sim.CreateVessel("Payload", "payload", nullptr, nullptr);
+        stage->SetRelPos(_V(0, 6921000, 0));
+        stage->SetRelVel(_V(0, 0, 7589));
+        std::string error;
+        ASSERT_TRUE(sim.Attach(stage->AttachmentAt(false, 0), payload->AttachmentAt(true, 0), &error)) << error;
+    }
+    void Write(const std::string &name, const std::string &text) {
+        std::ofstream(scratch.Path() + "/Script/Test/" + name + ".lua") << text;
+    }
+    std::unique_ptr<host::ScenarioScript> Start(const std::string &name, std::string *error) {
+        return host::ScenarioScript::Start(sim, scratch.Path() + "/Script", "Test/" + name, error);
+    }
+    // Steps and resumes the script as a frame does: the step, then the script.
+    void Frame(host::ScenarioScript &script) {
+        sim.Step(0.1);
+        std::string error;
+        ASSERT_TRUE(script.Resume(&error)) << error;
+    }
+
+    testing_support::ScratchDirectory scratch;
+    host::Simulation sim;
+    host::SimVessel *stage = nullptr;
+    host::SimVessel *payload = nullptr;
+};
+
+TEST_F(Script, WaitsFrameByFrameAndLetsGoInTheFrameThatReachesItsTime) {
+    Write("release", "local v = vessel.get_interface('Stage')\n"
+                     "local h = v:get_attachmenthandle(false, 0)\n"
+                     "assert(v:get_attachmentstatus(h) ~= nil)\n"
+                     "proc.wait_simtime(1)\n"
+                     "assert(v:detach_child(h, 0.5) == true)\n"
+                     "assert(v:detach_child(h, 0.5) == false)\n");
+    std::string error;
+    auto script = Start("release", &error);
+    ASSERT_NE(script, nullptr) << error;
+    for (int i = 1; i < 10; ++i) {
+        Frame(*script);
+        ASSERT_EQ(payload->Parent(), stage) << "still held after step " << i;
+    }
+    Frame(*script);  // the tenth step reaches 1 s exactly: the clock counts steps
+    EXPECT_EQ(sim.SimTime(), 1.0);
+    EXPECT_EQ(payload->Parent(), nullptr);
+    EXPECT_TRUE(script->Finished());
+    EXPECT_NEAR(length(payload->RelVel() - stage->RelVel()), 0.5, 1e-9);
+}
+
+TEST_F(Script, SeesTheSimulatorsClockDateAndWaits) {
+    Write("clock", "assert(oapi.get_simtime() == 0)\n"
+                   "assert(oapi.get_simmjd() == 58849.5)\n"
+                   "proc.skip()\n"
+                   "assert(math.abs(oapi.get_simtime() - 0.1) < 1e-12)\n"
+                   "proc.wait_simdt(0.3)\n"
+                   "assert(math.abs(oapi.get_simtime() - 0.4) < 1e-12)\n"
+                   "print('done at', oapi.get_simtime())\n"
+                   "assert(vessel.get_interface('Nobody') == nil)\n"
+                   "assert(vessel.get_interface('Payload'):get_name() == 'Payload')\n"
+                   "assert(vessel.get_interface('Stage'):get_attachmenthandle(false, 1) == nil)\n");
+    std::string error;
+    auto script = Start("clock", &error);
+    ASSERT_NE(script, nullptr) << error;
+    EXPECT_FALSE(script->Finished());
+    for (int i = 0; i < 4 && !script->Finished(); ++i) Frame(*script);
+    EXPECT_TRUE(script->Finished());
+    EXPECT_EQ(sim.SimTime(), 0.4);
+    EXPECT_EQ(host::HostLog::Instance().Lines().back(), "script: done at\t0.4");
+}
+
+TEST_F(Script, ReachesNoFileNorTheSystem) {
+    Write("sandbox", "for _, name in ipairs({'io', 'os', 'package', 'debug', 'require', 'dofile', 'loadfile'}) do\n"
+                     "  assert(_G[name] == nil, name)\n"
+                     "end\n"
+                     "assert(string and table and math and coroutine)\n");
+    std::string error;
+    auto script = Start("sandbox", &error);
+    ASSERT_NE(script, nullptr) << error;
+    EXPECT_TRUE(script->Finished());
+}
+
+struct ScriptError {
+    const char *name;
+    const char *text;     // of Script/Test/<name>.lua
+    int frames;           // before the error shows
+    const char *message;  // a regular expression
+};
+void PrintTo(const ScriptError &e, std::ostream *os) { *os << e.name; }
+
+class ScriptErrors : public Script, public ::testing::WithParamInterface<ScriptError> {};
+
+TEST_P(ScriptErrors, NameTheScriptsFileAndLine) {
+    const ScriptError &e = GetParam();
+    Write(e.name, e.text);
+    std::string error;
+    auto script = Start(e.name, &error);
+    for (int i = 0; i < e.frames && script != nullptr; ++i) {
+        sim.Step(0.1);
+        if (!script->Resume(&error)) break;
+        error.clear();
+    }
+    EXPECT_THAT(error, MatchesRegex(e.message));
+    EXPECT_EQ(payload->Parent(), stage) << "nothing let go";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptErrors,
+    ::testing::Values(
+        ScriptError{"unknown_function", "local v = vessel.get_interface('Stage')\n\noapi.release_all(v)\n", 0,
+                    "Script/Test/unknown_function.lua:3: attempt to call field 'release_all' \\(a nil value\\)"},
+        ScriptError{"unknown_vessel", "proc.skip()\nlocal v = vessel.get_interface('Launcher')\nv:detach_child(nil)\n", 1,
+                    "Script/Test/unknown_vessel.lua:3: attempt to index local 'v' \\(a nil value\\)"},
+        ScriptError{"wrong_argument", "local v = vessel.get_interface('Stage')\nv:detach_child('PAYLOAD', 1)\n", 0,
+                    "Script/Test/wrong_argument.lua:2: bad argument #1 to 'detach_child' \\(.*\\)"},
+        ScriptError{"foreign_handle", "local s = vessel.get_interface('Stage')\nlocal p = vessel.get_interface('Payload')\n"
+                                      "s:detach_child(p:get_attachmenthandle(true, 0))\n", 0,
+                    "Script/Test/foreign_handle.lua:3: bad argument #1 to 'detach_child' \\(not an attachment handle of Stage\\)"},
+        ScriptError{"syntax", "proc.skip(\n", 0, "Script/Test/syntax.lua:[12]: unexpected symbol near '<eof>'"},
+        ScriptError{"raised", "proc.skip()\nproc.skip()\nerror('the stage is not ready')\n", 2,
+                    "Script/Test/raised.lua:3: the stage is not ready"},
+        ScriptError{"never_hands_back", "local n = 0\nwhile true do n = n + 1 end\n", 0,
+                    "Script/Test/never_hands_back.lua:2: ran for 100 million instructions without handing back a frame "
+                    "\\(proc.skip\\)"},
+        ScriptError{"runs_away_with_memory", "local s = 'x'\nwhile true do s = s .. s end\n", 0,
+                    "Script/Test/runs_away_with_memory.lua:2: not enough memory"},
+        ScriptError{"runs_a_missing_script", "run('Test/none')\n", 0,
+                    "Script/Test/runs_a_missing_script.lua:1: run: no script Script/Test/none.lua"},
+        ScriptError{"runs_outside_the_folder", "run('../../secret')\n", 0,
+                    "Script/Test/runs_outside_the_folder.lua:1: run: '../../secret' is no script name below the Script "
+                    "folder"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Script, AVesselGoneFromTheSimulationIsAnErrorNotACrash) {
+    Write("gone", "local p = vessel.get_interface('Payload')\nproc.skip()\nprint(p:get_name())\n");
+    std::string error;
+    auto script = Start("gone", &error);
+    ASSERT_NE(script, nullptr) << error;
+    payload->MarkForDeletion();
+    sim.Step(0.1);
+    EXPECT_FALSE(script->Resume(&error));
+    EXPECT_EQ(error, "Script/Test/gone.lua:3: the vessel no longer exists");
+}
+
+}  // namespace
