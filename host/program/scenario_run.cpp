@@ -90,7 +90,7 @@ bool ScenarioRun::Load(std::string *error) {
     until_ = options_.hasUntil ? options_.until : player_->LastTime();
     if (options_.report) {
         watch_ = std::make_unique<DeploymentWatch>(*sim_);
-        if (!options_.hasUntil) until_ += DeploymentWatch::kLongestWait;
+        if (!options_.hasUntil) until_ += watch_->Options().longestWait;
     }
     tolerance_ = options_.dt * kClockTolerance;
     if (!options_.trace.empty()) {

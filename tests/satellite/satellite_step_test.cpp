@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"activated_stops_counting", {"DPLY 1 2 2000.25"}, false, 5.0, "0 0.0000", "1 2 2000.2500", 0.0},
         StepCase{"out_of_range_state_never_activates", {"DPLY 0 5 3000"}, false, 5.0, "0 0.0000", "0 5 3000.0000",
                  0.0},
+        // 4294967297 would wrap round to 1 (counting) if it were read as %d reads.
+        StepCase{"state_beyond_int_never_counts", {"DPLY 0 4294967297 3000"}, false, 5.0, "0 0.0000",
+                 "0 2147483647 3000.0000", 0.0},
         StepCase{"deployed_by_key_before_the_delay_ends", {"SOLP 2 1", "DPLY 0 1 1999.5"}, false, 1.0, "2 1.0000",
                  "1 2 2000.5000", 1.0}),
     [](const auto &info) { return std::string(info.param.name); });
