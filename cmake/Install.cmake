@@ -9,6 +9,8 @@ install(TARGETS quorvane-sim quorvane-selfcheck quorvane_host
   LIBRARY DESTINATION .)
 install(TARGETS quorvane_odd quorvane_even quorvane_stack
   LIBRARY DESTINATION Modules)
+# What a run in the source tree may leave there (the sound log) stays out.
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/addon/
   DESTINATION .
-  PATTERN CMakeLists.txt EXCLUDE)
+  PATTERN CMakeLists.txt EXCLUDE
+  PATTERN OrbiterSound_Log.txt EXCLUDE)

@@ -106,12 +106,21 @@ std::optional<MeshFile> MeshFile::Parse(const std::string &path, const std::stri
         return fail("expected MATERIALS m");
     for (int i = 0; i < materialCount; ++i) {
         if (!r.Next(line)) return fail("missing material names");
-        mesh.materials.push_back(Words(line)[0]);
+        mesh.materials.push_back(MeshMaterial{});
+        mesh.materials.back().name = Words(line)[0];
     }
-    for (int i = 0; i < materialCount; ++i) {
+    for (MeshMaterial &material : mesh.materials) {
         if (!r.Next(line) || Words(line)[0] != "MATERIAL") return fail("expected MATERIAL name");
-        for (int k = 0; k < 4; ++k)
+        // Diffuse, ambient, specular (with an optional power), emissive.
+        double *colours[4] = {material.diffuse, material.ambient, material.specular, material.emissive};
+        for (int k = 0; k < 4; ++k) {
             if (!r.Next(line)) return fail("a material has four colour lines");
+            const std::vector<std::string> w = Words(line);
+            bool ok = w.size() == 4 || (k == 2 && w.size() == 5);
+            for (size_t j = 0; ok && j < 4; ++j) ok = ParseDouble(w[j], colours[k][j]);
+            if (ok && w.size() == 5) ok = ParseDouble(w[4], material.specularPower);
+            if (!ok) return fail(std::string("expected a colour 'r g b a") + (k == 2 ? " [power]'" : "'"));
+        }
     }
     int textureCount = 0;
     if (!r.Next(line) || Words(line).size() != 2 || Words(line)[0] != "TEXTURES" || !Count(Words(line), 1, textureCount))

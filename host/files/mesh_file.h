@@ -25,9 +25,19 @@ struct MeshGroup {
     std::vector<UINT> triangles;  // three vertex indices each
 };
 
+// Colours are r, g, b, a from 0 to 1.
+struct MeshMaterial {
+    std::string name;
+    double diffuse[4] = {0, 0, 0, 1};
+    double ambient[4] = {0, 0, 0, 1};
+    double specular[4] = {0, 0, 0, 1};
+    double specularPower = 0;
+    double emissive[4] = {0, 0, 0, 1};
+};
+
 struct MeshFile {
     std::vector<MeshGroup> groups;
-    std::vector<std::string> materials;
+    std::vector<MeshMaterial> materials;  // counted from 1 in the groups' MATERIAL lines
     std::vector<std::string> textures;
 
     // No value, with a message naming the file and line, when the file cannot

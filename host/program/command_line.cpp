@@ -96,6 +96,8 @@ bool ParseCommandLine(int argc, const char *const *argv, RunOptions *options, st
             ok = text(o.root);
         } else if (name == "--log") {
             ok = text(o.log);
+        } else if (name == "--plot") {
+            ok = text(o.plot);
         } else if (name == "--event") {
             ok = text(item);
             o.events.push_back(item);
@@ -165,6 +167,9 @@ Options:
   --report           run until every satellite's array is out (at the latest
                      2080 s after the last event; --until sets the end
                      instead) and report the deployment
+  --plot DIR         draw the deployment into DIR/deployment.png: the tracks
+                     of the satellites a stack sets free, relative to the
+                     stack's orbit, and the distance of the closest pair
   --quiet, -q        no progress display, no summary and no report
   --help, -h         this text
 

@@ -30,6 +30,7 @@ struct RunOptions {
     std::vector<std::string> plugins;     // libraries loaded before the scenario
     std::string log;                      // the host's log, written when the run ends
     bool report = false;                  // run until every array is out, then report the deployment
+    std::string plot;                     // folder for the deployment's picture, none when empty
     bool quiet = false;
     bool help = false;
 };

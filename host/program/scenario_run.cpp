@@ -7,6 +7,8 @@
 #include "files/atomic_output_file.h"
 #include "files/installation.h"
 #include "files/scenario_world.h"
+#include "pictures/deployment_picture.h"
+#include "pictures/picture_png.h"
 #include "world/host_log.h"
 
 namespace host {
@@ -52,6 +54,8 @@ ScenarioRun::ScenarioRun(RunOptions options, Observer observer)
 ScenarioRun::~ScenarioRun() {
     // The vessels go before the plugins and modules they use.
     watch_.reset();
+    if (tracks_ != nullptr) sim_->RemoveObserver(tracks_.get());
+    tracks_.reset();
     player_.reset();
     sim_.reset();
 }
@@ -92,6 +96,10 @@ bool ScenarioRun::Load(std::string *error) {
         watch_ = std::make_unique<DeploymentWatch>(*sim_);
         if (!options_.hasUntil) until_ += watch_->Options().longestWait;
     }
+    if (!options_.plot.empty()) {
+        tracks_ = std::make_unique<DeploymentTracks>();
+        sim_->AddObserver(tracks_.get());
+    }
     tolerance_ = options_.dt * kClockTolerance;
     if (!options_.trace.empty()) {
         if (!trace_.Open(options_.trace, &why)) return fail("--trace: " + why);
@@ -130,6 +138,16 @@ bool ScenarioRun::CheckOutputs(const std::vector<ScriptEvent> &events, std::stri
         if (error != nullptr) *error = "--trace: " + why;
         return false;
     }
+    if (!options_.plot.empty()) {
+        if (!CanDrawPictures(&why)) {
+            if (error != nullptr) *error = "--plot: " + why;
+            return false;
+        }
+        if (!IsFolder(options_.plot) || !CheckWritable(PlotFile(), &why)) {
+            if (error != nullptr) *error = "--plot: " + (IsFolder(options_.plot) ? why : "no folder '" + options_.plot + "'");
+            return false;
+        }
+    }
     for (const ScriptEvent &e : events) {
         if ((e.action == EventAction::Save || e.action == EventAction::Hud) && !CheckWritable(e.file, &why)) {
             if (error != nullptr) *error = e.source + ": " + why;
@@ -159,9 +177,15 @@ bool ScenarioRun::Run(std::string *error) {
         if (!trace_.Commit(&why)) return fail("--trace: " + why);
         written_.push_back(options_.trace);
     }
+    if (tracks_ != nullptr) {
+        if (!WritePng(DeploymentPicture(*tracks_), PlotFile(), &why)) return fail("--plot: " + why);
+        written_.push_back(PlotFile());
+    }
     ReportWarnings();
     return true;
 }
+
+std::string ScenarioRun::PlotFile() const { return options_.plot + "/deployment.png"; }
 
 bool ScenarioRun::Frame(std::string *error) {
     const double t = sim_->SimTime();

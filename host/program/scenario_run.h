@@ -16,6 +16,7 @@
 #include "event_player.h"
 #include "files/scenario_file.h"
 #include "files/trace_file.h"
+#include "pictures/deployment_tracks.h"
 #include "world/simulation.h"
 
 namespace host {
@@ -59,6 +60,7 @@ private:
     bool Finished() const;
     void SampleTrace();
     bool SaveScenario(const std::string &file, std::string *error);
+    std::string PlotFile() const;
     void ReportWarnings();
 
     RunOptions options_;
@@ -67,6 +69,7 @@ private:
     std::optional<ScenarioFile> scenario_;
     std::unique_ptr<EventPlayer> player_;
     std::unique_ptr<DeploymentWatch> watch_;
+    std::unique_ptr<DeploymentTracks> tracks_;  // with --plot
     TraceFile trace_;
     bool tracing_ = false;
     double nextSample_ = 0;  // [s]

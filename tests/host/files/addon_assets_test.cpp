@@ -43,6 +43,20 @@ TEST(AddonMeshes, HaveTheSixPanelGroupsFirstAndFaceOutward) {
     }
 }
 
+TEST(AddonMeshes, ColourThePanelsAsSolarCellsAndTheVariantsBusesApart) {
+    const host::MeshFile odd = LoadMesh("odd"), even = LoadMesh("even");
+    ASSERT_EQ(odd.materials.size(), 2u);
+    ASSERT_EQ(even.materials.size(), 2u);
+    const host::MeshMaterial &cells = odd.materials[odd.groups[0].material - 1];
+    EXPECT_EQ(cells.name, "solar_cells");
+    EXPECT_THAT(std::vector<double>(cells.diffuse, cells.diffuse + 4), ::testing::ElementsAre(0.08, 0.12, 0.35, 1));
+    EXPECT_EQ(cells.specularPower, 20);
+    // Gold and silver: the variants told apart at a glance.
+    const host::MeshMaterial &gold = odd.materials[odd.groups[6].material - 1], &silver = even.materials[even.groups[6].material - 1];
+    EXPECT_GT(gold.diffuse[0] - gold.diffuse[2], 0.4);
+    EXPECT_LT(std::abs(silver.diffuse[0] - silver.diffuse[2]), 0.05);
+}
+
 TEST(AddonMeshes, BothVariantsShareTheirGeometry) {
     // The even variant's mirroring comes from how it hangs on the carrier;
     // its panels must lie on the same hinge lines as the odd one's.
@@ -116,7 +130,13 @@ INSTANTIATE_TEST_SUITE_P(
                               "bad.msh:7: expected three vertex indices below 3"},
                       BadMesh{"bad_vertex", "MSHX1\nGROUPS 1\nGEOM 1 0\n0 0 zero 0 1 0\n", "bad.msh:4: expected a vertex"},
                       BadMesh{"unknown_material", "MSHX1\nGROUPS 1\nMATERIAL 2\nGEOM 0 0\nMATERIALS 0\nTEXTURES 0\n",
-                              "names material 2"}),
+                              "names material 2"},
+                      BadMesh{"bad_colour",
+                              "MSHX1\nGROUPS 0\nMATERIALS 1\nm\nMATERIAL m\n1 1 1 1\n1 1 one 1\n1 1 1 1\n0 0 0 1\nTEXTURES 0\n",
+                              "bad.msh:7: expected a colour 'r g b a'"},
+                      BadMesh{"specular_power_elsewhere",
+                              "MSHX1\nGROUPS 0\nMATERIALS 1\nm\nMATERIAL m\n1 1 1 1 5\n1 1 1 1\n1 1 1 1\n0 0 0 1\nTEXTURES 0\n",
+                              "bad.msh:6: expected a colour 'r g b a'"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

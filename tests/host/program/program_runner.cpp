@@ -35,7 +35,10 @@ std::string Slurp(const std::string &path) {
 }  // namespace
 
 ProgramResult RunQuorvaneSim(const std::vector<std::string> &args, const std::string &folder) {
-    const std::string program = BuildRoot() + "/quorvane-sim";
+    return RunProgram(BuildRoot() + "/quorvane-sim", args, folder);
+}
+
+ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &folder) {
     const std::string outPath = TemporaryFile(), errPath = TemporaryFile();
     std::vector<std::string> words = {program};
     words.insert(words.end(), args.begin(), args.end());

@@ -12,6 +12,9 @@ struct ProgramResult {
     std::string out, err;
 };
 
+// A program run with these arguments in the folder given.
+ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &folder);
+
 // The program at the root of the build tree, run with these arguments in the
 // folder given.
 ProgramResult RunQuorvaneSim(const std::vector<std::string> &args, const std::string &folder);

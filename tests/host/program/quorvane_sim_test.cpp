@@ -114,6 +114,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"trace_onto_a_folder", {"orbit.scn", "--trace", "Config"}, 1, "--trace: cannot write Config: it is a folder", {}},
         BadInput{"event_output_unwritable", {"orbit.scn", "--until", "1", "--event", "2 hud Sat 10x10 nodir/a.svg"}, 1,
                  "--event 1: cannot write nodir/a.svg: No such file or directory", {}},
+        BadInput{"plot_into_missing_folder", {"orbit.scn", "--plot", "nodir"}, 1, "--plot: no folder 'nodir'", {}},
         BadInput{"log_into_missing_folder", {"orbit.scn", "--log", "nodir/run.log"}, 1,
                  "--log: cannot write nodir/run.log: No such file or directory", {}},
         BadInput{"no_root", {"orbit.scn", "--root", "/nonexistent"}, 1, "--root: no folder '/nonexistent'", {}},
@@ -246,11 +247,19 @@ TEST_F(QuorvaneSim, TheLogTellsWhatWasLoadedAndWhatPluginsAndModulesWrote) {
     EXPECT_THAT(tree.ReadFile("failed.log"), HasSubstr("Module quorvane_even.so"));
 }
 
+TEST_F(QuorvaneSim, DrawsTheDeploymentIntoTheFolderItIsGiven) {
+    tree.WriteFile("plots/.keep", "");
+    const ProgramResult r = Run({"orbit.scn", "--until", "1", "--plot", "plots"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("quorvane-sim: wrote plots/deployment.png\n"));
+    EXPECT_EQ(tree.ReadFile("plots/deployment.png").compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+}
+
 TEST_F(QuorvaneSim, HelpDocumentsEveryOptionAndEveryEvent) {
     const ProgramResult r = RunQuorvaneSim({"--help"}, tree.Root());
     EXPECT_EQ(r.status, 0);
     for (const char *word : {"--dt", "--until", "--seed", "--save", "--event", "--events", "--trace", "--trace-every",
-                             "--root", "--plugin", "--log", "--report", "--quiet", "key VESSEL KEY [shift] [ctrl]", "hold VESSEL KEY SECONDS",
+                             "--root", "--plugin", "--log", "--report", "--plot", "--quiet", "key VESSEL KEY [shift] [ctrl]", "hold VESSEL KEY SECONDS",
                              "navmode VESSEL N on|off", "thrust VESSEL LEVEL", "detach VESSEL INDEX SPEED", "save FILE",
                              "hud VESSEL WxH FILE", "BEGIN_QUORVANE_EVENTS", "clbkConsumeDirectKey"})
         EXPECT_THAT(r.out, HasSubstr(word));

@@ -6,11 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <map>
-#include <memory>
-#include <sstream>
 
+#include "in_process_run.h"
 #include "program/scenario_run.h"
 #include "support/host_fixture.h"
 #include "world/rotation.h"
@@ -24,27 +22,8 @@ const double kOrbitRadius = 6921000;  // [m]
 const double kMu = 3.986004418e14;    // [m^3/s^2]
 
 // The main job in-process, in a scratch folder, with the build tree as the
-// installation; the options after the program's own.
-class MainJob {
-public:
-    explicit MainJob(std::vector<std::string> args) {
-        std::vector<std::string> all = {"quorvane-sim", "--root", testing_support::BuildRoot(), "--quiet"};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<const char *> argv;
-        for (const std::string &a : all) argv.push_back(a.c_str());
-        host::RunOptions options;
-        std::string error;
-        if (!host::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), &options, &error))
-            throw std::runtime_error(error);
-        run = std::make_unique<host::ScenarioRun>(options, host::ScenarioRun::Observer{});
-    }
-    bool Load(std::string *error) { return run->Load(error); }
-    bool Run(std::string *error) { return run->Load(error) && run->Run(error); }
-    host::Simulation &Sim() { return run->Sim(); }
-    const host::DeploymentFigures &Figures() { return run->Watch()->Figures(); }
-
-    std::unique_ptr<host::ScenarioRun> run;
-};
+// installation.
+using MainJob = testing_support::InProcessRun;
 
 class ReferenceDeployment : public ::testing::Test {
 protected:
@@ -147,42 +126,6 @@ TEST_F(ReferenceDeployment, GoesTheRoadFromTheLaunchVehicleToSixtyPointingSatell
 
 // ---- saved on the way and resumed ----
 
-struct Block {
-    std::map<std::string, std::string> lines;  // key: value
-};
-
-std::map<std::string, Block> Ships(const std::string &path) {
-    std::ifstream in(path);
-    std::map<std::string, Block> ships;
-    std::string line, current;
-    bool inShips = false;
-    while (std::getline(in, line)) {
-        if (line == "BEGIN_SHIPS") inShips = true;
-        if (line == "END_SHIPS") inShips = false;
-        if (!inShips || line == "BEGIN_SHIPS") continue;
-        if (line == "END") {
-            current.clear();
-        } else if (current.empty()) {
-            current = line.substr(0, line.find(':'));
-            ships[current];
-        } else {
-            std::istringstream words(line);
-            std::string key, value;
-            words >> key;
-            std::getline(words, value);
-            ships[current].lines[key] = value;
-        }
-    }
-    return ships;
-}
-
-VECTOR3 Position(const Block &b) {
-    std::istringstream in(b.lines.at("RPOS"));
-    VECTOR3 p;
-    in >> p.x >> p.y >> p.z;
-    return p;
-}
-
 struct SavePoint {
     const char *name;
     const char *time;  // [s]
@@ -200,20 +143,21 @@ TEST_P(ResumedDeployment, EndsAsTheUninterruptedRun) {
     ASSERT_TRUE(resumed.Run(&error)) << error;
     EXPECT_NEAR(resumed.Sim().Mjd(), whole.Sim().Mjd(), 1e-9) << "both end with the last array out";
 
-    const std::map<std::string, Block> a = Ships(host::kReferenceScenarioSave), b = Ships("resumed.scn");
+    const std::map<std::string, testing_support::SavedBlock> a = testing_support::SavedShips(host::kReferenceScenarioSave),
+                                                      b = testing_support::SavedShips("resumed.scn");
     ASSERT_EQ(a.size(), 61u);
     ASSERT_EQ(b.size(), a.size());
     for (const auto &[name, block] : a) {
         SCOPED_TRACE(name);
         ASSERT_EQ(b.count(name), 1u);
-        const Block &other = b.at(name);
+        const testing_support::SavedBlock &other = b.at(name);
         for (const char *key : {"SOLP", "DPLY", "PRPLEVEL"}) {
             EXPECT_EQ(other.lines.count(key), block.lines.count(key)) << key;
             if (block.lines.count(key) != 0 && other.lines.count(key) != 0) {
                 EXPECT_EQ(other.lines.at(key), block.lines.at(key)) << key;
             }
         }
-        EXPECT_LT(length(Position(other) - Position(block)), 0.01);
+        EXPECT_LT(length(testing_support::SavedPosition(other) - testing_support::SavedPosition(block)), 0.01);
     }
 }
 

@@ -1,0 +1,58 @@
+# The documentation holds together with the add-on it describes: every link
+# and picture of its pages leads to a file of the add-on tree, and the
+# players' page names every bundled scenario and every vessel class.
+# cmake -DADDON_DIR=... -P check_documentation.cmake
+cmake_minimum_required(VERSION 3.25)
+set(doc ${ADDON_DIR}/Doc/Quorvane)
+file(GLOB pages ${doc}/*.md)
+if(NOT EXISTS ${doc}/README.md OR NOT EXISTS ${doc}/developers.md)
+  message(FATAL_ERROR "Doc/Quorvane/ lacks README.md or developers.md")
+endif()
+
+set(problems)
+foreach(page IN LISTS pages)
+  get_filename_component(name ${page} NAME)
+  file(READ ${page} text)
+  # [text](target) and ![text](target); targets with a scheme lead elsewhere.
+  # (Square brackets would keep CMake from splitting the list of matches.)
+  string(REPLACE "](" "@LINK@(" text "${text}")
+  string(REPLACE "[" "<" text "${text}")
+  string(REPLACE "]" ">" text "${text}")
+  string(REGEX MATCHALL "@LINK@\\([^)]+\\)" links "${text}")
+  foreach(link IN LISTS links)
+    string(REGEX REPLACE "^@LINK@\\(([^) ]+).*\\)$" "\\1" target "${link}")
+    string(REGEX REPLACE "#.*$" "" target "${target}")
+    if(target MATCHES "^[a-z]+:" OR target STREQUAL "")
+      continue()
+    endif()
+    if(NOT EXISTS ${doc}/${target})
+      list(APPEND problems "${name} leads to ${target}, which the add-on tree lacks")
+    endif()
+  endforeach()
+endforeach()
+
+file(READ ${doc}/README.md players)
+# Each file of a folder of the add-on tree, by its name without the
+# extension, written in the players' page as FORMAT shows (@ for the name).
+function(expect_named folder extension format what)
+  file(GLOB names RELATIVE ${ADDON_DIR}/${folder} ${ADDON_DIR}/${folder}/*${extension})
+  foreach(n IN LISTS names)
+    string(REPLACE "${extension}" "" n ${n})
+    string(REPLACE "@" "${n}" text "${format}")
+    string(FIND "${players}" "${text}" at)
+    if(at EQUAL -1)
+      list(APPEND problems "README.md does not describe the ${what} ${n}")
+    endif()
+  endforeach()
+  list(LENGTH names count)
+  set(problems ${problems} PARENT_SCOPE)
+  set(${what}_count ${count} PARENT_SCOPE)
+endfunction()
+expect_named(Scenarios/Quorvane .scn "| `@` |" scenario)
+expect_named(Config/Vessels .cfg "`@`" class)
+
+if(problems)
+  list(JOIN problems "\n  " text)
+  message(FATAL_ERROR "the documentation does not match the add-on:\n  ${text}")
+endif()
+message(STATUS "documentation: links whole, ${scenario_count} scenarios and ${class_count} vessel classes described")
