@@ -317,27 +317,33 @@ SimVessel *SimVessel::Parent() const {
 
 namespace {
 constexpr unsigned Bit(int mode) { return 1u << mode; }
-// Modes 1 to 6 exclude one another, except that kill rotation may stand
-// beside horizon level.
-constexpr unsigned kExclusive = Bit(1) | Bit(2) | Bit(3) | Bit(4) | Bit(5) | Bit(6);
 }  // namespace
 
+// As the simulator does it: the mode's bit first; then, in ascending order,
+// every other of modes 1 to 6 that is on goes off with its own callback
+// (kill rotation lets horizon level stand, not the other way round); the
+// callback of the mode switched on comes last. Hold altitude (7) excludes
+// nothing.
 bool SimVessel::ActivateNavmode(int mode) {
-    if (mode < 1 || mode > 7) return false;
+    if (mode < NAVMODE_KILLROT || mode > NAVMODE_HOLDALT) return false;
     if (navmodes_ & Bit(mode)) return false;
-    if (Bit(mode) & kExclusive) {
-        unsigned keep = 0;
-        if (mode == NAVMODE_KILLROT) keep = Bit(NAVMODE_HLEVEL);
-        if (mode == NAVMODE_HLEVEL) keep = Bit(NAVMODE_KILLROT);
-        navmodes_ &= ~(kExclusive & ~keep);
-    }
     navmodes_ |= Bit(mode);
+    if (mode != NAVMODE_HOLDALT) {
+        for (int other = NAVMODE_KILLROT; other <= NAVMODE_ANTINORMAL; ++other) {
+            if (other == mode || (mode == NAVMODE_KILLROT && other == NAVMODE_HLEVEL)) continue;
+            if (!(navmodes_ & Bit(other))) continue;
+            navmodes_ &= ~Bit(other);
+            if (callbacks2_ != nullptr) callbacks2_->clbkNavMode(other, false);
+        }
+    }
+    if (callbacks2_ != nullptr) callbacks2_->clbkNavMode(mode, true);
     return true;
 }
 
 bool SimVessel::DeactivateNavmode(int mode) {
-    if (mode < 1 || mode > 7 || !(navmodes_ & Bit(mode))) return false;
+    if (mode < NAVMODE_KILLROT || mode > NAVMODE_HOLDALT || !(navmodes_ & Bit(mode))) return false;
     navmodes_ &= ~Bit(mode);
+    if (callbacks2_ != nullptr) callbacks2_->clbkNavMode(mode, false);
     return true;
 }
 

@@ -131,6 +131,9 @@ public:
     SimVessel *Parent() const;
 
     // ---- navigation modes ----
+    // Switch a mode (1 to 7) on or off as the simulator does, calling the
+    // vessel's clbkNavMode for every mode that changes; false when nothing
+    // changed (the mode was already so, or is no mode).
     bool ActivateNavmode(int mode);
     bool DeactivateNavmode(int mode);
     bool NavmodeActive(int mode) const { return mode >= 1 && mode <= 7 && (navmodes_ & (1u << mode)) != 0; }

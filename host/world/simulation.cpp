@@ -341,6 +341,7 @@ void Simulation::Step(double dt) {
         if (VESSEL2 *cb = vessels_[i]->Callbacks()) cb->clbkPreStep(t0, dt, mjd0);
     for (StepObserver *o : observers_) o->PreStepsDone(*this, stepCount_ + 1, t0, dt);
     UpdateStates(dt);
+    EndStoppedKillRotation();
     simTime_ = t0 + dt;
     ++stepCount_;
     for (StepObserver *o : observers_) o->StatesUpdated(*this, stepCount_, simTime_, dt);
@@ -356,6 +357,15 @@ void Simulation::UpdateStates(double dt) {
         PropagateFree(*v, dt, body_);
         for (const auto &a : v->attachments)
             if (!a->toParent && a->mate != nullptr) PlaceAttached(*a->mate->owner);
+    }
+}
+
+void Simulation::EndStoppedKillRotation() {
+    // Whatever stopped the vessel, the mode has nothing left to do.
+    for (size_t i = 0; i < vessels_.size(); ++i) {
+        SimVessel &v = *vessels_[i];
+        if (v.NavmodeActive(NAVMODE_KILLROT) && length(v.AngularVel()) < kKillRotationDone)
+            v.DeactivateNavmode(NAVMODE_KILLROT);
     }
 }
 

@@ -214,7 +214,8 @@ TEST_F(SatelliteTest, ActivationStepSwitchesModesOffThenPointsAtNadirThenUnfolds
     std::vector<host::CallJournal::Entry> step(sim->Journal()->Entries().begin() + from, sim->Journal()->Entries().end());
     std::vector<std::string> calls;
     for (const auto &e : step) calls.push_back(e.vessel + ": " + e.call);
-    EXPECT_THAT(calls, ElementsAre("Q1: DeactivateNavmode(1)", "Q1: DeactivateNavmode(3)", "Q1: DeactivateNavmode(4)",
+    EXPECT_THAT(calls, ElementsAre("Q1: DeactivateNavmode(1)", "Q1: DeactivateNavmode(3)",
+                                   "Q1: VESSEL2::clbkNavMode(3, false)", "Q1: DeactivateNavmode(4)",
                                    "Q1: DeactivateNavmode(5)", "Q1: DeactivateNavmode(6)", "Q1: GetNavmodeState(1)",
                                    "Q1: GetNavmodeState(3)", "Q1: GetNavmodeState(4)", "Q1: GetNavmodeState(5)",
                                    "Q1: GetNavmodeState(6)", "Q1: GetGlobalPos()", "Q1: GetStatus()",
