@@ -1,7 +1,10 @@
 #include "command_line.h"
 
+#include <CLI/CLI.hpp>
+
 #include <cerrno>
 #include <cstdlib>
+#include <map>
 
 #include "text/number_text.h"
 
@@ -22,104 +25,115 @@ bool ParseSeed(const std::string &text, std::uint64_t &seed) {
     return true;
 }
 
+// CLI11 reads the words; the values are checked here, so that each message
+// names its option and says what it takes. Every option with a value takes at
+// most one per occurrence and may be given without one: that case gets our
+// own message instead of the parser's.
+class Parser {
+public:
+    Parser() : app_("", "quorvane-sim") {
+        app_.set_help_flag();  // --help prints our own text
+        app_.allow_extras();   // unknown options and a second scenario get our own messages
+        app_.add_option("SCENARIO", scenario_);
+        Flag("-h,--help", options_.help);
+        Flag("-q,--quiet", options_.quiet);
+        Flag("--report", options_.report);
+        for (const char *name : {"--dt", "--until", "--trace-every", "--seed", "--save", "--trace", "--root", "--log",
+                                 "--plot", "--event", "--events", "--plugin"}) {
+            CLI::Option *o = app_.add_option(name, values_[name]);
+            o->expected(0, 1)->allow_extra_args(false)->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+        }
+    }
+
+    bool Parse(int argc, const char *const *argv, RunOptions *result, std::string *error) {
+        try {
+            app_.parse(argc, argv);
+        } catch (const CLI::ArgumentMismatch &e) {
+            // The parser's one complaint about a flag: a value given with it.
+            const std::string what = e.what();
+            const size_t at = what.find(" was given a disallowed flag override");
+            return Fail(at != std::string::npos ? "--" + what.substr(0, at) + " takes no value" : what, error);
+        } catch (const CLI::ParseError &e) {
+            return Fail(std::string(e.what()) + " (see --help)", error);
+        }
+        // What the parser did not take, in the order given.
+        for (const std::string &word : app_.remaining()) {
+            if (word.size() >= 2 && word[0] == '-') {
+                const bool longName = word.compare(0, 2, "--") == 0;  // "--name=value" names "--name"
+                return Fail("unknown option '" + (longName ? word.substr(0, word.find('=')) : word) + "' (see --help)", error);
+            }
+            return Fail("one scenario at a time: '" + scenario_ + "' and '" + word + "' (see --help)", error);
+        }
+        RunOptions &o = options_;
+        o.scenario = scenario_;
+        if (!Number("--dt", o.dt, true, "a positive number of seconds", error) ||
+            !Number("--until", o.until, false, "a number of seconds from 0", error, &o.hasUntil) ||
+            !Number("--trace-every", o.traceEvery, true, "a positive number of seconds", error, &o.hasTraceEvery))
+            return false;
+        std::string seed;
+        if (!Text("--seed", seed, error)) return false;
+        if (!seed.empty() && !ParseSeed(seed, o.seed))
+            return Fail("--seed: '" + seed + "' is not a whole number from 0", error);
+        if (!Text("--save", o.save, error) || !Text("--trace", o.trace, error) || !Text("--root", o.root, error) ||
+            !Text("--log", o.log, error) || !Text("--plot", o.plot, error) || !Texts("--event", o.events, error) ||
+            !Texts("--events", o.eventFiles, error) || !Texts("--plugin", o.plugins, error))
+            return false;
+
+        if (!o.help && o.scenario.empty()) {
+            o.scenario = kReferenceScenario;
+            o.report = true;
+            if (o.save.empty()) o.save = kReferenceScenarioSave;
+        }
+        if (o.hasTraceEvery && o.trace.empty()) return Fail("--trace-every needs --trace", error);
+        if (result != nullptr) *result = std::move(o);
+        return true;
+    }
+
+private:
+    void Flag(const std::string &names, bool &target) { app_.add_flag(names, target)->disable_flag_override(); }
+
+    static bool Fail(const std::string &message, std::string *error) {
+        if (error != nullptr) *error = message;
+        return false;
+    }
+
+    // Every value of a repeatable option, in order; each must be there.
+    bool Texts(const std::string &name, std::vector<std::string> &target, std::string *error) {
+        for (const std::string &v : values_[name]) {
+            if (v.empty()) return Fail(name + " needs a value (see --help)", error);
+            target.push_back(v);
+        }
+        return true;
+    }
+    // The last value of an option given more than once wins.
+    bool Text(const std::string &name, std::string &target, std::string *error) {
+        std::vector<std::string> all;
+        if (!Texts(name, all, error)) return false;
+        if (!all.empty()) target = all.back();
+        return true;
+    }
+    bool Number(const std::string &name, double &target, bool positive, const char *what, std::string *error,
+                bool *given = nullptr) {
+        std::string text;
+        if (!Text(name, text, error)) return false;
+        if (text.empty()) return true;
+        if (!ParseDouble(text, target) || (positive ? target <= 0 : target < 0))
+            return Fail(name + ": '" + text + "' is not " + what, error);
+        if (given != nullptr) *given = true;
+        return true;
+    }
+
+    CLI::App app_;
+    RunOptions options_;
+    std::string scenario_;
+    std::map<std::string, std::vector<std::string>> values_;
+};
+
 }  // namespace
 
 bool ParseCommandLine(int argc, const char *const *argv, RunOptions *options, std::string *error) {
-    RunOptions o;
-    auto fail = [&](const std::string &message) {
-        if (error != nullptr) *error = message;
-        return false;
-    };
-    for (int i = 1; i < argc; ++i) {
-        std::string arg = argv[i];
-        if (arg.size() < 2 || arg[0] != '-') {
-            if (!o.scenario.empty())
-                return fail("one scenario at a time: '" + o.scenario + "' and '" + arg + "' (see --help)");
-            o.scenario = arg;
-            continue;
-        }
-        // "--name=value" or "--name value".
-        std::string name = arg, value;
-        bool inlineValue = false;
-        const size_t eq = arg.find('=');
-        if (arg.compare(0, 2, "--") == 0 && eq != std::string::npos) {
-            name = arg.substr(0, eq);
-            value = arg.substr(eq + 1);
-            inlineValue = true;
-        }
-        auto flag = [&](bool &target) {
-            if (inlineValue) return fail(name + " takes no value");
-            target = true;
-            return true;
-        };
-        auto next = [&]() {
-            if (inlineValue) return true;
-            if (i + 1 >= argc) return fail(name + " needs a value (see --help)");
-            value = argv[++i];
-            return true;
-        };
-        auto number = [&](double &target, bool positive, const char *what) {
-            if (!next()) return false;
-            if (!ParseDouble(value, target) || (positive ? target <= 0 : target < 0))
-                return fail(name + ": '" + value + "' is not " + what);
-            return true;
-        };
-        auto text = [&](std::string &target) {
-            if (!next()) return false;
-            if (value.empty()) return fail(name + " needs a value (see --help)");
-            target = value;
-            return true;
-        };
-        std::string item;
-        bool ok = true;
-        if (name == "--help" || name == "-h") {
-            ok = flag(o.help);
-        } else if (name == "--quiet" || name == "-q") {
-            ok = flag(o.quiet);
-        } else if (name == "--report") {
-            ok = flag(o.report);
-        } else if (name == "--dt") {
-            ok = number(o.dt, true, "a positive number of seconds");
-        } else if (name == "--until") {
-            ok = number(o.until, false, "a number of seconds from 0");
-            o.hasUntil = true;
-        } else if (name == "--trace-every") {
-            ok = number(o.traceEvery, true, "a positive number of seconds");
-            o.hasTraceEvery = true;
-        } else if (name == "--seed") {
-            ok = next() && (ParseSeed(value, o.seed) || fail(name + ": '" + value + "' is not a whole number from 0"));
-        } else if (name == "--save") {
-            ok = text(o.save);
-        } else if (name == "--trace") {
-            ok = text(o.trace);
-        } else if (name == "--root") {
-            ok = text(o.root);
-        } else if (name == "--log") {
-            ok = text(o.log);
-        } else if (name == "--plot") {
-            ok = text(o.plot);
-        } else if (name == "--event") {
-            ok = text(item);
-            o.events.push_back(item);
-        } else if (name == "--events") {
-            ok = text(item);
-            o.eventFiles.push_back(item);
-        } else if (name == "--plugin") {
-            ok = text(item);
-            o.plugins.push_back(item);
-        } else {
-            return fail("unknown option '" + name + "' (see --help)");
-        }
-        if (!ok) return false;
-    }
-    if (!o.help && o.scenario.empty()) {
-        o.scenario = kReferenceScenario;
-        o.report = true;
-        if (o.save.empty()) o.save = kReferenceScenarioSave;
-    }
-    if (o.hasTraceEvery && o.trace.empty()) return fail("--trace-every needs --trace");
-    if (options != nullptr) *options = std::move(o);
-    return true;
+    Parser parser;
+    return parser.Parse(argc, argv, options, error);
 }
 
 std::string HelpText() {
