@@ -95,12 +95,9 @@ const MATRIX3 &Orientation::Matrix() const {
     return matrix_;
 }
 
-VECTOR3 Orientation::Angles() const {
-    if (!anglesValid_) {
-        angles_ = AnglesFromMatrix(matrix_);
-        anglesValid_ = true;
-    }
-    return angles_;
+void Orientation::ComputeAngles() const {
+    angles_ = AnglesFromMatrix(matrix_);
+    anglesValid_ = true;
 }
 
 }  // namespace host

@@ -37,9 +37,16 @@ public:
     void SetAngles(const VECTOR3 &angles);
     void SetMatrix(const MATRIX3 &m);
     const MATRIX3 &Matrix() const;
-    VECTOR3 Angles() const;
+    // Read in every state record a vessel asks for: inline while the angles
+    // are at hand, which they are unless the matrix was set last.
+    VECTOR3 Angles() const {
+        if (!anglesValid_) ComputeAngles();
+        return angles_;
+    }
 
 private:
+    void ComputeAngles() const;
+
     mutable MATRIX3 matrix_;
     mutable VECTOR3 angles_;
     mutable bool matrixValid_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 
@@ -140,12 +141,6 @@ AnimationComponent *SimVessel::AddAnimationComponent(UINT anim, double state0, d
     return a.components.back().get();
 }
 
-bool SimVessel::SetAnimation(UINT anim, double state) {
-    if (anim >= animations.size()) return false;
-    animations[anim].state = state;
-    return true;
-}
-
 bool SimVessel::Owns(const Propellant *p) const {
     return std::any_of(propellants.begin(), propellants.end(), [p](const auto &q) { return q.get() == p; });
 }
@@ -265,8 +260,15 @@ double SimVessel::Mass() const {
     return m;
 }
 
+// A module reads the whole record as zeros but for what the host fills in.
+// Called several times per vessel and step: every member before the arrays
+// is written once, each with its value, and only the arrays (three quarters
+// of the record) are cleared in one go.
 void SimVessel::GetStatus(VESSELSTATUS &status) const {
-    std::memset(&status, 0, sizeof status);
+    static_assert(offsetof(VESSELSTATUS, vdata) + sizeof status.vdata == offsetof(VESSELSTATUS, fdata) &&
+                      offsetof(VESSELSTATUS, fdata) + sizeof status.fdata == offsetof(VESSELSTATUS, flag) &&
+                      offsetof(VESSELSTATUS, flag) + sizeof status.flag == sizeof(VESSELSTATUS),
+                  "the arrays close the record, one after another");
     status.rpos = rpos_;
     status.rvel = rvel_;
     status.vrot = avel_;
@@ -278,8 +280,12 @@ void SimVessel::GetStatus(VESSELSTATUS &status) const {
     }
     status.fuel = maxFuel > 0 ? fuel / maxFuel : 0;
     status.eng_main = ThrusterGroupLevel(THGROUP_MAIN);
+    status.eng_hovr = 0;
     status.rbody = nullptr;  // the central body is not an object of this host
+    status.base = nullptr;
+    status.port = 0;
     status.status = 0;
+    std::memset(&status.vdata, 0, sizeof(VESSELSTATUS) - offsetof(VESSELSTATUS, vdata));
 }
 
 void SimVessel::DefSetState(const VESSELSTATUS &status) {
