@@ -7,8 +7,7 @@ namespace host {
 
 namespace {
 
-const char kBackground[] = "#0a0f0a";  // the dark of a HUD over empty space
-const int kFontPixelsAt768 = 14;        // HUD text height on a 768-pixel-high HUD [pixel]
+const int kFontPixelsAt768 = 14;  // HUD text height on a 768-pixel-high HUD [pixel]
 
 // Text as XML character data. Bytes that XML cannot carry (control
 // characters, and anything that is not plain ASCII, whose encoding the
@@ -37,13 +36,15 @@ std::string WebColor(DWORD bgr) {
     return text;
 }
 
+int HudFontPixels(int hudHeight) { return std::max(8, hudHeight * kFontPixelsAt768 / 768); }
+
 std::string HudPictureSvg(const RecordingSketchpad &surface) {
     const int w = surface.Width(), h = surface.Height();
-    const int font = std::max(8, h * kFontPixelsAt768 / 768);
+    const int font = HudFontPixels(h);
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
            std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">\n";
-    svg += std::string("  <rect width=\"100%\" height=\"100%\" fill=\"") + kBackground + "\"/>\n";
+    svg += "  <rect width=\"100%\" height=\"100%\" fill=\"" + WebColor(kHudBackground) + "\"/>\n";
     // Texts are drawn from their top left corner, as on the simulator's surface.
     svg += "  <g font-family=\"monospace\" font-size=\"" + std::to_string(font) +
            "\" dominant-baseline=\"text-before-edge\" xml:space=\"preserve\">\n";

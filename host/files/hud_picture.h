@@ -11,6 +11,11 @@ namespace host {
 
 std::string HudPictureSvg(const RecordingSketchpad &surface);
 
+// The dark of a HUD over empty space, 0xBBGGRR.
+constexpr DWORD kHudBackground = 0x0a0f0a;
+// The height of the HUD's text on a HUD of this height [pixel].
+int HudFontPixels(int hudHeight);
+
 // A drawing colour 0xBBGGRR as the web's "#RRGGBB".
 std::string WebColor(DWORD bgr);
 

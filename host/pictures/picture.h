@@ -36,6 +36,8 @@ struct PictureShape {
     TextAnchor anchor = TextAnchor::Start;
     bool bold = false;
     bool vertical = false;  // text turned a quarter anticlockwise (a y axis's label)
+    bool fromTop = false;    // points[0] is the text's top left, as on the simulator's drawing surface
+    bool monospace = false;
     // What the shape shows, for whoever inspects the picture: a role such as
     // "track" or "panel", and the index of the thing within its role.
     std::string role;

@@ -12,6 +12,9 @@ namespace host {
 // Whether this build draws pictures at all; when not, `why` says so.
 bool CanDrawPictures(std::string *why = nullptr);
 
+// Whether a file name asks for a PNG picture (it ends in ".png", in any case).
+bool IsPngName(const std::string &path);
+
 // The picture as the bytes of a PNG file; false with a message when it
 // cannot be drawn.
 bool EncodePng(const Picture &picture, std::string *png, std::string *error);

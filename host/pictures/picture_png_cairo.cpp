@@ -30,18 +30,20 @@ void Path(cairo_t *cr, const std::vector<PixelPoint> &points) {
 }
 
 void DrawText(cairo_t *cr, const PictureShape &s) {
-    cairo_select_font_face(cr, "sans-serif", CAIRO_FONT_SLANT_NORMAL,
+    cairo_select_font_face(cr, s.monospace ? "monospace" : "sans-serif", CAIRO_FONT_SLANT_NORMAL,
                            s.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, s.width);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, s.text.c_str(), &extents);
+    cairo_font_extents_t font;
+    cairo_font_extents(cr, &font);
     double shift = 0;
     if (s.anchor == TextAnchor::Middle) shift = extents.x_advance / 2;
     if (s.anchor == TextAnchor::End) shift = extents.x_advance;
     cairo_save(cr);
     cairo_translate(cr, s.points[0].x, s.points[0].y);
     if (s.vertical) cairo_rotate(cr, -M_PI / 2);
-    cairo_move_to(cr, -shift, 0);
+    cairo_move_to(cr, -shift, s.fromTop ? font.ascent : 0);
     SetColour(cr, s.colour);
     cairo_show_text(cr, s.text.c_str());
     cairo_restore(cr);

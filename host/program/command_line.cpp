@@ -202,7 +202,8 @@ applied before the final save):
                                  INDEX-th child point, at SPEED m/s
   save FILE                      write the scenario as it stands
   hud VESSEL WxH FILE            draw the vessel's HUD at W x H pixels into an
-                                 SVG picture
+                                 SVG picture (a PNG one when FILE ends in
+                                 .png)
 
 Keys: every key goes to the vessel named. Each frame, before the step's
 clbkPreStep calls, the focus vessel and every vessel with a held key get

@@ -6,6 +6,8 @@
 #include "api/recording_sketchpad.h"
 #include "files/atomic_output_file.h"
 #include "files/hud_picture.h"
+#include "pictures/hud_png.h"
+#include "pictures/picture_png.h"
 #include "files/key_names.h"
 #include "text/number_text.h"
 
@@ -114,7 +116,9 @@ bool EventPlayer::Apply(const ScriptEvent &e, double t, std::string *error) {
             hps.Markersize = e.height / kHudMarkerFraction;
             v->DrawHud(kHudMode, hps, surface);
             std::string why;
-            if (!WriteFileAtomically(e.file, HudPictureSvg(surface), &why)) return fail(why);
+            const bool written = IsPngName(e.file) ? WritePng(HudPicture(surface), e.file, &why)
+                                                   : WriteFileAtomically(e.file, HudPictureSvg(surface), &why);
+            if (!written) return fail(why);
             written_.push_back(e.file);
             return true;
         }

@@ -139,16 +139,16 @@ bool ScenarioRun::CheckOutputs(const std::vector<ScriptEvent> &events, std::stri
         return false;
     }
     if (!options_.plot.empty()) {
-        if (!CanDrawPictures(&why)) {
-            if (error != nullptr) *error = "--plot: " + why;
-            return false;
-        }
-        if (!IsFolder(options_.plot) || !CheckWritable(PlotFile(), &why)) {
+        if (!IsFolder(options_.plot) || !CheckWritable(PlotFile(), &why) || !CanDrawPictures(&why)) {
             if (error != nullptr) *error = "--plot: " + (IsFolder(options_.plot) ? why : "no folder '" + options_.plot + "'");
             return false;
         }
     }
     for (const ScriptEvent &e : events) {
+        if (e.action == EventAction::Hud && IsPngName(e.file) && !CanDrawPictures(&why)) {
+            if (error != nullptr) *error = e.source + ": " + why;
+            return false;
+        }
         if ((e.action == EventAction::Save || e.action == EventAction::Hud) && !CheckWritable(e.file, &why)) {
             if (error != nullptr) *error = e.source + ": " + why;
             return false;

@@ -3,10 +3,13 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
 
+#include "files/hud_picture.h"
+#include "pictures/hud_png.h"
 #include "pictures/picture_png.h"
 #include "support/host_fixture.h"
 
@@ -56,6 +59,31 @@ TEST(PngRenderer, DrawsThePicturesShapesWhereTheyAre) {
     EXPECT_EQ(PixelAt(s, 30, 38), 0x00FF00u) << "on the line";
     EXPECT_EQ(PixelAt(s, 5, 5), 0xFFFFFFu) << "the background";
     cairo_surface_destroy(s);
+}
+
+TEST(PngRenderer, DrawsAHudTextBelowAndRightOfItsTopLeftCorner) {
+    host::RecordingSketchpad surface(200, 100);
+    surface.SetTextColor(0x66FF66);
+    surface.Text(40, 30, "NumPad", 6);
+    std::string png, error;
+    ASSERT_TRUE(host::EncodePng(host::HudPicture(surface), &png, &error)) << error;
+    PngReader reader{&png};
+    cairo_surface_t *s = cairo_image_surface_create_from_png_stream(ReadPng, &reader);
+    ASSERT_EQ(cairo_surface_status(s), CAIRO_STATUS_SUCCESS);
+    cairo_surface_flush(s);
+    int minX = 1000, minY = 1000, maxY = -1, green = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 200; ++x) {
+            const unsigned p = PixelAt(s, x, y);
+            if (p == 0x0a0f0au) continue;  // the HUD's background
+            minX = std::min(minX, x), minY = std::min(minY, y), maxY = std::max(maxY, y);
+            if (((p >> 8) & 0xFF) > 0x80) ++green;
+        }
+    cairo_surface_destroy(s);
+    EXPECT_GT(green, 20) << "the text is drawn, light green";
+    EXPECT_GE(minX, 40);
+    EXPECT_GE(minY, 30) << "nothing above the text's top";
+    EXPECT_LE(maxY, 30 + host::HudFontPixels(100) + 2) << "within one line's height";
 }
 
 TEST(PngRenderer, WritesTheFileWholeOrNotAtAll) {

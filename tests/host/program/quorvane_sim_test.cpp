@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <regex>
 
+#include "pictures/picture_png.h"
 #include "program_runner.h"
 #include "support/host_fixture.h"
 #include "support/install_tree.h"
@@ -256,9 +257,26 @@ TEST_F(QuorvaneSim, TheLogTellsWhatWasLoadedAndWhatPluginsAndModulesWrote) {
 TEST_F(QuorvaneSim, DrawsTheDeploymentIntoTheFolderItIsGiven) {
     tree.WriteFile("plots/.keep", "");
     const ProgramResult r = Run({"orbit.scn", "--until", "1", "--plot", "plots"});
+    if (!host::CanDrawPictures()) {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "quorvane-sim: --plot: this build draws no pictures (it was built without cairo)\n");
+        return;
+    }
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("quorvane-sim: wrote plots/deployment.png\n"));
     EXPECT_EQ(tree.ReadFile("plots/deployment.png").compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+}
+
+TEST_F(QuorvaneSim, DrawsAHudAsPngWhenItsFileSaysSo) {
+    const ProgramResult r = Run({"orbit.scn", "--event", "1 hud Sat 640x480 hud.png", "--event", "1 hud Sat 640x480 hud.svg"});
+    if (!host::CanDrawPictures()) {
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.err, "quorvane-sim: --event 1: this build draws no pictures (it was built without cairo)\n");
+        return;
+    }
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(tree.ReadFile("hud.png").compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+    EXPECT_THAT(tree.ReadFile("hud.svg"), HasSubstr("<text x=\"10\""));
 }
 
 TEST_F(QuorvaneSim, HelpDocumentsEveryOptionAndEveryEvent) {
