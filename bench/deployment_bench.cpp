@@ -7,6 +7,7 @@
 #include <malloc.h>
 
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -184,6 +185,70 @@ void Deployment(benchmark::State &state) {
     state.counters["peak_bytes_per_vessel"] = bytesPerVessel;
 }
 BENCHMARK(Deployment)->ArgName("stacks")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// n free satellites on one circular orbit, evenly spread, alternating variants.
+std::string FreeSatellites(int n) {
+    const double r = 6921000, v = 7588.9984;  // [m], [m/s]
+    std::string text = "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 58849.5\nEND_ENVIRONMENT\nBEGIN_SHIPS\n";
+    char line[256];
+    for (int k = 0; k < n; ++k) {
+        const double theta = 2 * M_PI / n * k;
+        const double c = std::cos(theta), s = std::sin(theta);
+        std::snprintf(line, sizeof line,
+                      "F%06d:quorvane_%s\n  STATUS Orbiting Earth\n  RPOS 0 %.3f %.3f\n  RVEL 0 %.4f %.4f\n"
+                      "  PRPLEVEL 0:1\n  SOLP 2 1.0000\n  DPLY 1 2 2500.0000\nEND\n",
+                      k, k % 2 == 0 ? "odd" : "even", r * c, r * s, -v * s, v * c);
+        text += line;
+    }
+    return text + "END_SHIPS\n";
+}
+
+// Many satellites holding nadir, each on its own place of the orbit: loading,
+// ten steps and the end, each timed on its own (seconds per vessel), with the
+// memory held per vessel once loaded and at the peak, which stay the same
+// per vessel from a thousand vessels to a hundred thousand.
+void ManySatellites(benchmark::State &state) {
+    const int n = static_cast<int>(state.range(0));
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("quorvane_bench_" + std::to_string(n) + "_free.scn")).string();
+    std::ofstream(path) << FreeSatellites(n);
+    const int kSteps = 10;
+    double load = 0, step = 0, end = 0, heldPerVessel = 0, peakPerVessel = 0;
+    for (auto _ : state) {
+        const long long before = liveBytes.load();
+        peakBytes = before;
+        host::RunOptions options = Options(path);
+        options.hasUntil = true;
+        options.until = kSteps * kStep;
+        auto t0 = std::chrono::steady_clock::now();
+        auto run = std::make_unique<host::ScenarioRun>(options, host::ScenarioRun::Observer{});
+        std::string error;
+        if (!run->Load(&error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        auto t1 = std::chrono::steady_clock::now();
+        heldPerVessel = static_cast<double>(liveBytes.load() - before) / n;
+        if (!run->Run(&error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        auto t2 = std::chrono::steady_clock::now();
+        run.reset();
+        auto t3 = std::chrono::steady_clock::now();
+        peakPerVessel = static_cast<double>(peakBytes.load() - before) / n;
+        load = std::chrono::duration<double>(t1 - t0).count();
+        step = std::chrono::duration<double>(t2 - t1).count();
+        end = std::chrono::duration<double>(t3 - t2).count();
+    }
+    std::filesystem::remove(path);
+    state.counters["load_s_per_vessel"] = load / n;
+    state.counters["step_s_per_vessel_step"] = step / (static_cast<double>(n) * kSteps);
+    state.counters["end_s_per_vessel"] = end / n;
+    state.counters["held_bytes_per_vessel"] = heldPerVessel;
+    state.counters["peak_bytes_per_vessel"] = peakPerVessel;
+}
+BENCHMARK(ManySatellites)->ArgName("satellites")->Arg(1000)->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace
 

@@ -29,10 +29,15 @@ void FillOnce(LiftAngleTable &table) {
 void LiftCoeff(LiftAngleTable &table, double aoa, double M, double *cl, double *cm, double *cd) {
     FillOnce(table);
     const int i = LiftSegment(table, aoa);
-    const double f = (aoa - table.aoa[i]) / (table.aoa[i + 1] - table.aoa[i]);
+    // The table ends at +-180 degrees; an angle beyond (or none: NaN) takes
+    // the value at the nearer end instead of running the line out to it.
+    const double f = aoa >= table.aoa[i] && aoa <= table.aoa[i + 1] ? (aoa - table.aoa[i]) / (table.aoa[i + 1] - table.aoa[i])
+                     : aoa > table.aoa[i + 1]                         ? 1.0
+                                                                       : 0.0;
     *cl = kLift[i] + (kLift[i + 1] - kLift[i]) * f;
     *cm = 0.0;
-    const double wave = oapiGetWaveDrag(M, kWaveMach1, kWaveMach2, kWaveMach3, kWaveMax);
+    // No Mach number (NaN) means no wave drag, not a drag that is no number.
+    const double wave = oapiGetWaveDrag(M == M ? M : 0.0, kWaveMach1, kWaveMach2, kWaveMach3, kWaveMax);
     *cd = (oapiGetInducedDrag(*cl, kInducedAspectRatio, kInducedEfficiency) + kBaseDrag) + wave;
 }
 

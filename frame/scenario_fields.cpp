@@ -1,6 +1,5 @@
 #include "scenario_fields.h"
 
-#include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -19,9 +18,8 @@ bool ReadScenarioField(const char *&text, int &target) {
 
 bool ReadScenarioField(const char *&text, double &target) {
     char *end = nullptr;
-    errno = 0;
     const double value = std::strtod(text, &end);
-    if (end == text || (errno == ERANGE && std::isinf(value))) return false;
+    if (end == text || !std::isfinite(value)) return false;
     target = value;
     text = end;
     return true;

@@ -11,7 +11,8 @@
 // at the nearest end of the 32-bit range instead. It stays what it was
 // written as, a value outside every named state, which the state machines
 // leave alone, and the scan reads on. Both vessel classes read their integers
-// this way. A double beyond the range of double is not read.
+// this way. A double that is not finite ("nan", "inf", 1e999) is not read: no
+// state of a vessel is one.
 #ifndef QUORVANE_FRAME_SCENARIO_FIELDS_H
 #define QUORVANE_FRAME_SCENARIO_FIELDS_H
 

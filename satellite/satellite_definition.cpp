@@ -52,7 +52,7 @@ const VECTOR3 kParentAttachDir = {{0, -1, 0}};
 // The transforms start null, so destroying a satellite whose set-up never
 // ran frees nothing.
 SatelliteVessel::SatelliteVessel(OBJHANDLE hVessel, int flightmodel)
-    : VESSEL3(hVessel, flightmodel), arrayRot{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr} {}
+    : VESSEL3(hVessel, flightmodel), arrayRot{nullptr, nullptr, nullptr, nullptr, nullptr, nullptr}, arrayDefined(false) {}
 
 SatelliteVessel::~SatelliteVessel() {
     // The transforms are deleted through their own type (no virtual destructor).
@@ -111,6 +111,10 @@ void SatelliteVessel::clbkSetClassCaps(FILEHANDLE) {
 }
 
 void SatelliteVessel::DefineArrayAnimation() {
+    // A second set-up keeps the array the first one made: the host's animation
+    // points at these transforms, so they are neither replaced nor freed.
+    if (arrayDefined) return;
+    arrayDefined = true;
     arrayAnim = CreateAnimation(0.0);
     ANIMATIONCOMPONENT_HANDLE parent = NULL;
     for (int k = 0; k < 6; ++k) {

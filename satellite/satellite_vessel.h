@@ -69,6 +69,7 @@ private:
 
     MGROUP_ROTATE *arrayRot[6];               // solar-array transforms, chain order; owned
     UINT arrayAnim;                           // solar-array animation
+    bool arrayDefined;                        // the array animation exists (made once per vessel)
     int soundId;                              // id with the sound add-on, -1 when not connected
     THRUSTER_HANDLE mainThruster;             // the only thruster
     PROPELLANT_HANDLE propellant;             // the only tank

@@ -7,6 +7,7 @@
 #include "world/sim_vessel.h"
 #include "world/simulation.h"
 #include "text/status_lines.h"
+#include "text/text_words.h"
 
 using host::CallJournal;
 using host::JournalHandle;
@@ -378,7 +379,7 @@ void VESSEL::ParseScenarioLineEx(char *line, void *status) const {
         case host::HostLineResult::Ignored:
             break;
         case host::HostLineResult::Unknown:
-            v.Sim().Warn(where + ": vessel " + v.Name() + ": unknown line '" + (line != nullptr ? line : "") + "'");
+            v.Sim().Warn(where + ": vessel " + v.Name() + ": unknown line '" + host::Excerpt(line != nullptr ? line : "") + "'");
             break;
         case host::HostLineResult::Malformed:
             s.errors.push_back(where + ": vessel " + v.Name() + ": " + problem);

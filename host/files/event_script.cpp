@@ -166,11 +166,11 @@ bool ParseEvent(const std::string &line, const std::string &source, EventFiles f
         return false;
     };
     const std::vector<std::string> w = Words(WithoutComment(line));
-    if (w.size() < 2) return fail("an event reads 'T ACTION ARGS', not '" + line + "'");
+    if (w.size() < 2) return fail("an event reads 'T ACTION ARGS', not '" + Excerpt(line) + "'");
     ScriptEvent e;
     e.source = source;
     if (!ParseDouble(w[0], e.time) || e.time < 0)
-        return fail("an event's time is a number of seconds from 0, not '" + w[0] + "'");
+        return fail("an event's time is a number of seconds from 0, not '" + Excerpt(w[0]) + "'");
     std::string problem;
     if (!EventReader(w, files, e).Read(problem)) return fail(problem);
     for (size_t i = 1; i < w.size(); ++i) e.text += (i > 1 ? " " : "") + w[i];

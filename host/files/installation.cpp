@@ -8,6 +8,7 @@
 
 #include "config_file.h"
 #include "text/number_text.h"
+#include "text/text_words.h"
 
 namespace host {
 
@@ -88,7 +89,7 @@ std::shared_ptr<const VesselClass> Installation::LoadClass(const std::string &cl
         for (int i = 0; ok && i < 9; ++i) ok = ReadNumber(w[1 + i], v[i]);
         if (!ok)
             return fail(path + ":" + std::to_string(l.number) +
-                        ": attachment lines read 'P|C px py pz dx dy dz rx ry rz [id]', not '" + l.text + "'");
+                        ": attachment lines read 'P|C px py pz dx dy dz rx ry rz [id]', not '" + Excerpt(l.text) + "'");
         a.toParent = (w[0] == "P" || w[0] == "p");
         a.pos = _V(v[0], v[1], v[2]);
         a.dir = _V(v[3], v[4], v[5]);

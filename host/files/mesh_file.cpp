@@ -19,7 +19,8 @@ public:
         while (std::getline(in_, line)) {
             ++number_;
             if (!line.empty() && line.back() == '\r') line.pop_back();
-            if (line.find_first_not_of(" \t") != std::string::npos) return true;
+            // Blank means no word at all, by the same white space the words are split on.
+            if (line.find_first_not_of(" \t\n\v\f\r") != std::string::npos) return true;
         }
         return false;
     }

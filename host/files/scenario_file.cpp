@@ -131,7 +131,7 @@ std::optional<ScenarioFile> ScenarioFile::Parse(const std::string &path, const s
                 const size_t colon = header.find(':');
                 if (colon == std::string::npos || colon == 0 || colon + 1 == header.size() ||
                     header.find_first_of(" \t") != std::string::npos)
-                    return fail(p.Where(k) + "a vessel block starts with 'name:class', not '" + header + "'");
+                    return fail(p.Where(k) + "a vessel block starts with 'name:class', not '" + Excerpt(header) + "'");
                 Ship ship;
                 ship.name = header.substr(0, colon);
                 ship.className = header.substr(colon + 1);
@@ -159,11 +159,11 @@ std::optional<ScenarioFile> ScenarioFile::Parse(const std::string &path, const s
             const std::vector<std::string> w = Words(line);
             if (kind == Kind::Environment && !w.empty() && EqualsNoCase(w[0], "Date")) {
                 if (!ReadDate(w, scn.startMjd_))
-                    return fail(p.Where(k) + "the date reads 'Date MJD <days>' (or JD, JE), not '" + line + "'");
+                    return fail(p.Where(k) + "the date reads 'Date MJD <days>' (or JD, JE), not '" + Excerpt(line) + "'");
                 piece.keyLine = static_cast<int>(k - i);
             }
             if (kind == Kind::Focus && !w.empty() && EqualsNoCase(w[0], "Ship")) {
-                if (w.size() != 2) return fail(p.Where(k) + "the focus reads 'Ship <name>', not '" + line + "'");
+                if (w.size() != 2) return fail(p.Where(k) + "the focus reads 'Ship <name>', not '" + Excerpt(line) + "'");
                 scn.focus_ = w[1];
                 scn.focusLine_ = static_cast<int>(k + 1);
                 piece.keyLine = static_cast<int>(k - i);

@@ -12,7 +12,6 @@ namespace {
 const int kWidth = 1400, kHeight = 720;  // [px]
 const Rgb kInk{0.1, 0.1, 0.12};
 const Rgb kGrid{0.88, 0.89, 0.91};
-const Rgb kMuted{0.4, 0.4, 0.45};
 const double kTextSize = 13, kTitleSize = 18;  // [px]
 
 // One axis of a plot: data from lo to hi drawn from pixel p0 to p1.

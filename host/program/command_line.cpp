@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <map>
+#include <sstream>
 
 #include "text/number_text.h"
 
@@ -25,6 +26,13 @@ bool ParseSeed(const std::string &text, std::uint64_t &seed) {
     return true;
 }
 
+// A number for a message, in at most a dozen characters.
+std::string Short(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
 // CLI11 reads the words; the values are checked here, so that each message
 // names its option and says what it takes. Every option with a value takes at
 // most one per occurrence and may be given without one: that case gets our
@@ -38,6 +46,7 @@ public:
         Flag("-h,--help", options_.help);
         Flag("-q,--quiet", options_.quiet);
         Flag("--report", options_.report);
+        Flag("--replace-input", options_.replaceInput);
         for (const char *name : {"--dt", "--until", "--trace-every", "--seed", "--save", "--trace", "--root", "--log",
                                  "--plot", "--event", "--events", "--plugin"}) {
             CLI::Option *o = app_.add_option(name, values_[name]);
@@ -70,6 +79,8 @@ public:
             !Number("--until", o.until, false, "a number of seconds from 0", error, &o.hasUntil) ||
             !Number("--trace-every", o.traceEvery, true, "a positive number of seconds", error, &o.hasTraceEvery))
             return false;
+        if (o.dt < kMinStep || o.dt > kMaxStep)
+            return Fail("--dt: '" + values_["--dt"].back() + "' lies outside the step lengths from 1e-06 s to 1000 s", error);
         std::string seed;
         if (!Text("--seed", seed, error)) return false;
         if (!seed.empty() && !ParseSeed(seed, o.seed))
@@ -85,6 +96,10 @@ public:
             if (o.save.empty()) o.save = kReferenceScenarioSave;
         }
         if (o.hasTraceEvery && o.trace.empty()) return Fail("--trace-every needs --trace", error);
+        if (o.hasUntil && o.until / o.dt > kMaxStepCount)
+            return Fail("--until: " + Short(o.until) + " s takes more than 100000000 steps of " + Short(o.dt) +
+                            " s (a longer --dt or an earlier --until)",
+                        error);
         if (result != nullptr) *result = std::move(o);
         return true;
     }
@@ -156,7 +171,8 @@ how well they point, and saves the end to reference_deployment_end.scn in the
 working folder (--save names another file). Every other option applies.
 
 Options:
-  --dt S             fixed step length in seconds (default 0.1)
+  --dt S             fixed step length in seconds (default 0.1), from 1e-06
+                     to 1000; a run takes at most 100000000 steps
   --until T          stop at T seconds after the scenario's start: the run ends
                      after the first step that reaches T (default: the time of
                      the last event, 0 without events)
@@ -178,6 +194,9 @@ Options:
   --log FILE         write the host's log when the run ends, also when it
                      fails: modules and plugins loaded, warnings, and what
                      modules and plugins wrote to it
+  --replace-input    let --save, --trace, --log and the events' files replace a
+                     file the run reads (the scenario, an events file); without
+                     it such an output is an error
   --report           run until every satellite's array is out (at the latest
                      2080 s after the last event; --until sets the end
                      instead) and report the deployment

@@ -30,10 +30,21 @@ struct RunOptions {
     std::vector<std::string> plugins;     // libraries loaded before the scenario
     std::string log;                      // the host's log, written when the run ends
     bool report = false;                  // run until every array is out, then report the deployment
+    bool replaceInput = false;            // an output may replace a file the run reads
     std::string plot;                     // folder for the deployment's picture, none when empty
     bool quiet = false;
     bool help = false;
 };
+
+// Bounds of a run. A step from a microsecond (finer than any frame of the
+// simulator) to 1000 s (a sixth of a low orbit, already far too coarse for
+// the integrator's accuracy there); at most 10^8 steps, hours of work for a
+// full deployment and seconds for the reference one's 20,301, so that every
+// run ends. The due-time tolerance of events, a millionth of the step, is
+// then at most a millisecond.
+constexpr double kMinStep = 1e-6;         // [s]
+constexpr double kMaxStep = 1000;         // [s]
+constexpr double kMaxStepCount = 1e8;
 
 // False with a message naming the option. argv[0] is the program. Without a
 // scenario the options are those of the main job, with the others given.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <cstdio>
 
 #include "files/atomic_output_file.h"
 #include "files/installation.h"
@@ -35,6 +36,20 @@ std::string FindPlugin(const std::string &name, const std::string &root) {
 
 // Steps shorter than this fraction of themselves are rounding, not time.
 const double kClockTolerance = 1e-6;
+
+// Two names of one file (the same name, a link, a hard link); false when
+// either does not exist.
+bool SameFile(const std::string &a, const std::string &b) {
+    struct stat sa, sb;
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+std::string Short(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.9g", value);
+    return text;
+}
 
 }  // namespace
 
@@ -87,6 +102,7 @@ bool ScenarioRun::Load(std::string *error) {
 
     sim_->SeedRand(options_.seed);
     if (!CreateScenarioVessels(*scenario_, *sim_, &why)) return fail(why);
+    if (!CheckFinite(&why)) return fail(why);
     player_ = std::make_unique<EventPlayer>(
         *sim_, std::move(events), [this](const std::string &file, std::string *e) { return SaveScenario(file, e); });
     if (!player_->CheckVessels(&why)) return fail(why);
@@ -96,6 +112,9 @@ bool ScenarioRun::Load(std::string *error) {
         watch_ = std::make_unique<DeploymentWatch>(*sim_);
         if (!options_.hasUntil) until_ += watch_->Options().longestWait;
     }
+    if (until_ / options_.dt > kMaxStepCount)
+        return fail(scenario_->Path() + ": the run would end at " + Short(until_) + " s, more than 100000000 steps of " +
+                    Short(options_.dt) + " s (give --until or a longer --dt)");
     if (!options_.plot.empty()) {
         tracks_ = std::make_unique<DeploymentTracks>();
         sim_->AddObserver(tracks_.get());
@@ -126,6 +145,17 @@ bool ScenarioRun::LoadEvents(std::vector<ScriptEvent> &events, std::string *erro
 
 bool ScenarioRun::CheckOutputs(const std::vector<ScriptEvent> &events, std::string *error) const {
     std::string why;
+    auto check = [&](const std::string &output, const std::string &what) {
+        if (!ReplacesInput(output, &why)) return true;
+        if (error != nullptr) *error = what + ": " + why;
+        return false;
+    };
+    if (!options_.save.empty() && !check(options_.save, "--save")) return false;
+    if (!options_.log.empty() && !check(options_.log, "--log")) return false;
+    if (!options_.trace.empty() && !check(options_.trace, "--trace")) return false;
+    if (!options_.plot.empty() && !check(PlotFile(), "--plot")) return false;
+    for (const ScriptEvent &e : events)
+        if ((e.action == EventAction::Save || e.action == EventAction::Hud) && !check(e.file, e.source)) return false;
     if (!options_.save.empty() && !CheckWritable(options_.save, &why)) {
         if (error != nullptr) *error = "--save: " + why;
         return false;
@@ -155,6 +185,20 @@ bool ScenarioRun::CheckOutputs(const std::vector<ScriptEvent> &events, std::stri
         }
     }
     return true;
+}
+
+bool ScenarioRun::ReplacesInput(const std::string &output, std::string *why) const {
+    if (options_.replaceInput) return false;
+    std::vector<std::pair<std::string, const char *>> inputs = {
+        {scenario_ ? scenario_->Path() : options_.scenario, "scenario"}};
+    for (const std::string &file : options_.eventFiles) inputs.push_back({file, "events file"});
+    for (const auto &input : inputs) {
+        if (!SameFile(output, input.first)) continue;
+        if (why != nullptr)
+            *why = output + " is the run's " + input.second + " (an input); --replace-input lets an output replace it";
+        return true;
+    }
+    return false;
 }
 
 bool ScenarioRun::Run(std::string *error) {
@@ -192,6 +236,7 @@ bool ScenarioRun::Frame(std::string *error) {
     if (!player_->ApplyDue(t, tolerance_, error)) return false;
     player_->DeliverDirectKeys();
     sim_->Step(options_.dt);
+    if (!CheckFinite(error)) return false;
     if (!(sim_->SimTime() > t)) {
         if (error != nullptr)
             *error = "--dt: a step of " + std::to_string(options_.dt) + " s no longer advances the clock at t = " +
@@ -202,6 +247,15 @@ bool ScenarioRun::Frame(std::string *error) {
     ReportWarnings();
     if (observer_.step) observer_.step(sim_->SimTime(), until_);
     return true;
+}
+
+bool ScenarioRun::CheckFinite(std::string *error) const {
+    const SimVessel *v = sim_->FindNonFiniteVessel();
+    if (v == nullptr) return true;
+    if (error != nullptr)
+        *error = "vessel " + v->Name() + ": its state is no longer a finite number at t = " + Short(sim_->SimTime()) +
+                 " s (step " + std::to_string(sim_->StepCount()) + "); the run stops and writes nothing of it";
+    return false;
 }
 
 bool ScenarioRun::Finished() const {
@@ -220,6 +274,7 @@ void ScenarioRun::SampleTrace() {
 }
 
 bool ScenarioRun::SaveScenario(const std::string &file, std::string *error) {
+    if (!CheckFinite(error)) return false;
     ScenarioFile::Snapshot snapshot = TakeSnapshot(*sim_);
     snapshot.events = player_->PendingLines(sim_->SimTime());
     return WriteFileAtomically(file, scenario_->Render(snapshot), error);
@@ -227,6 +282,12 @@ bool ScenarioRun::SaveScenario(const std::string &file, std::string *error) {
 
 bool ScenarioRun::WriteLog(std::string *error) const {
     if (options_.log.empty()) return true;
+    // Also after a run that failed before its outputs were checked.
+    std::string why;
+    if (ReplacesInput(options_.log, &why)) {
+        if (error != nullptr) *error = "--log: " + why;
+        return false;
+    }
     std::string text;
     for (const std::string &line : HostLog::Instance().Lines()) text += line + "\n";
     if (WriteFileAtomically(options_.log, text, error)) return true;

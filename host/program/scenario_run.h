@@ -55,6 +55,12 @@ private:
     // Every file the run will write can be written; before any vessel exists.
     bool CheckOutputs(const std::vector<ScriptEvent> &events, std::string *error) const;
     bool Frame(std::string *error);
+    // True, with the reason, when writing output would replace a file this
+    // run reads and --replace-input was not given.
+    bool ReplacesInput(const std::string &output, std::string *why) const;
+    // Stops the run at the first state that is no finite number: nothing
+    // non-finite reaches a file.
+    bool CheckFinite(std::string *error) const;
     // A run with a report and no --until is over once every array is out and
     // every event is due.
     bool Finished() const;

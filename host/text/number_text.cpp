@@ -80,7 +80,13 @@ bool ParseInt(const std::string &token, int &value) {
     return true;
 }
 
-double RoundSeconds(double seconds) { return std::max(0.0, std::round(seconds * 1e9) / 1e9); }
+double RoundSeconds(double seconds) {
+    // From 2^53 nanoseconds (104 days) on, a double holds no finer than a
+    // nanosecond anyway, and the product could overflow: the time stays as it is.
+    const double nanoseconds = seconds * 1e9;
+    if (!(std::fabs(nanoseconds) < 0x1p53)) return std::isnan(seconds) ? 0.0 : std::max(0.0, seconds);
+    return std::max(0.0, std::round(nanoseconds) / 1e9);
+}
 
 std::string FormatSeconds(double seconds) { return FormatExact(RoundSeconds(seconds), 0); }
 

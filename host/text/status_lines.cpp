@@ -56,14 +56,29 @@ bool ReadLevels(const std::vector<std::string> &w, std::vector<std::pair<int, do
 // Lines the simulator writes for systems this host does not model.
 const char *const kIgnoredKeys[] = {"NAVFREQ", "XPDR", "AFCMODE", "RCSMODE", "DOCKINFO", "IDS", "FLIGHTDATA"};
 
+bool IsHostKey(const std::string &key) {
+    static const char *const kKeys[] = {"STATUS", "RPOS", "RVEL", "AROT", "VROT", "ATTACHED", "PRPLEVEL", "THLEVEL"};
+    for (const char *k : kKeys)
+        if (key == k) return true;
+    for (const char *ignored : kIgnoredKeys)
+        if (key == ignored) return true;
+    return false;
+}
+
 }  // namespace
 
 HostLineResult ParseHostLine(const char *line, StatusLinesRead &s, std::string *problem) {
-    const std::vector<std::string> w = Words(line != nullptr ? line : "");
-    if (w.empty()) return HostLineResult::Ignored;
-    const std::string key = Upper(w[0]);
+    if (line == nullptr) return HostLineResult::Ignored;
+    // The key alone decides whether the line is the host's: an unknown line,
+    // however long, is not split into words.
+    const char *const blanks = " \t\n\v\f\r";
+    const char *start = line + std::strspn(line, blanks);
+    if (*start == '\0') return HostLineResult::Ignored;
+    const std::string key = Upper(std::string(start, std::strcspn(start, blanks)));
+    if (!IsHostKey(key)) return HostLineResult::Unknown;
+    const std::vector<std::string> w = Words(line);
     auto bad = [&](const char *what) {
-        if (problem != nullptr) *problem = std::string("cannot read ") + what + " from '" + line + "'";
+        if (problem != nullptr) *problem = std::string("cannot read ") + what + " from '" + Excerpt(line) + "'";
         return HostLineResult::Malformed;
     };
     if (key == "STATUS") {
@@ -76,6 +91,11 @@ HostLineResult ParseHostLine(const char *line, StatusLinesRead &s, std::string *
     if (key == "RVEL") return ReadVector(w, s.rvel) ? (s.hasVel = true, HostLineResult::Taken) : bad("RVEL x y z");
     if (key == "AROT") return ReadDegrees(w, s.arot) ? (s.hasRot = true, HostLineResult::Taken) : bad("AROT a b c");
     if (key == "VROT") return ReadDegrees(w, s.vrot) ? (s.hasAngVel = true, HostLineResult::Taken) : bad("VROT x y z");
+    if (key == "ATTACHED" && s.attached) {
+        // A vessel hangs on one parent: which of two lines was meant is unknown.
+        if (problem != nullptr) *problem = "a second ATTACHED line (a vessel hangs on one parent)";
+        return HostLineResult::Malformed;
+    }
     if (key == "ATTACHED")
         return (w.size() == 2 && ReadAttached(w[1], s)) ? HostLineResult::Taken : bad("ATTACHED c:p,name");
     const int number = s.source != nullptr ? s.source->Current().number : 0;

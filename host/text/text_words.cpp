@@ -18,4 +18,10 @@ std::string Upper(std::string text) {
     return text;
 }
 
+std::string Excerpt(const std::string &text) {
+    const size_t kShown = 80;  // characters [bytes]
+    if (text.size() <= kShown) return text;
+    return text.substr(0, kShown) + "...";
+}
+
 }  // namespace host

@@ -11,6 +11,9 @@ namespace host {
 std::vector<std::string> Words(const std::string &text);
 // The text in upper case (ASCII letters only).
 std::string Upper(std::string text);
+// A text to quote in a message: whole when short, else its first characters
+// and "...", so that a huge line never makes a huge message.
+std::string Excerpt(const std::string &text);
 
 }  // namespace host
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "host_log.h"
 #include "propagation.h"
@@ -168,6 +169,10 @@ bool Simulation::ApplyPendingStatus(SimVessel &v, const StatusLinesRead &s, std:
 bool Simulation::FinishCreation(std::string *error) {
     std::vector<PendingAttachment> links;
     links.swap(pendingAttachments_);
+    // Every link is made first and checked for loops once, in one pass over
+    // the chains, then each tree is placed from its root: a chain of any
+    // length costs time in proportion to its length.
+    std::unordered_map<const SimVessel *, const PendingAttachment *> linkOf;
     for (const PendingAttachment &link : links) {
         const std::string where = link.file + ":" + std::to_string(link.line) + ": ";
         SimVessel *parent = FindVessel(link.parentName);
@@ -184,11 +189,27 @@ bool Simulation::FinishCreation(std::string *error) {
             return false;
         }
         std::string why;
-        if (!Attach(parentPoint, childPoint, &why)) {
+        if (!Link(parentPoint, childPoint, &why)) {
             if (error != nullptr) *error = where + why;
             return false;
         }
+        linkOf[link.child] = &link;
     }
+    if (const SimVessel *inLoop = FindAttachmentLoop()) {
+        // The loop holds at least one of this scenario's links (Attach refuses loops).
+        while (linkOf.count(inLoop) == 0) inLoop = inLoop->Parent();
+        const PendingAttachment &link = *linkOf.at(inLoop);
+        if (error != nullptr)
+            *error = link.file + ":" + std::to_string(link.line) + ": " + inLoop->Name() +
+                     " cannot be attached below itself";
+        // No vessel is left hanging in a loop that nothing would ever place.
+        DetachFromParent(*link.child);
+        return false;
+    }
+    placing_.reserve(vessels_.size());
+    for (const auto &v : vessels_)
+        if (v->ParentLink() == nullptr) PlaceChildren(*v);
+
     // A vessel's post-creation may create others; index, not iterators.
     for (size_t i = 0; i < vessels_.size(); ++i) {
         SimVessel &v = *vessels_[i];
@@ -223,8 +244,12 @@ StatusLinesToWrite Simulation::HostLinesOf(const SimVessel &v) const {
 }
 
 void Simulation::DestroyVessel(SimVessel *vessel) {
-    auto it = std::find_if(vessels_.begin(), vessels_.end(), [vessel](const auto &v) { return v.get() == vessel; });
-    if (it == vessels_.end()) return;
+    // From the back: the newest vessels go first at shutdown and are the
+    // ones a run most often deletes.
+    const auto found =
+        std::find_if(vessels_.rbegin(), vessels_.rend(), [vessel](const auto &v) { return v.get() == vessel; });
+    if (found == vessels_.rend()) return;
+    const auto it = std::next(found).base();
     for (StepObserver *o : observers_) o->Removing(*this, *vessel);
     DetachFromParent(*vessel);
     for (const auto &a : vessel->attachments)
@@ -258,6 +283,20 @@ bool Simulation::LoadPlugin(const std::string &path, std::string *error) {
 // ---- attachments ----
 
 bool Simulation::Attach(Attachment *parentPoint, Attachment *childPoint, std::string *error) {
+    if (parentPoint != nullptr && childPoint != nullptr && !parentPoint->toParent && childPoint->toParent) {
+        const SimVessel &child = *childPoint->owner;
+        for (const SimVessel *up = parentPoint->owner; up != nullptr; up = up->Parent())
+            if (up == &child) {
+                if (error != nullptr) *error = child.Name() + " cannot be attached below itself";
+                return false;
+            }
+    }
+    if (!Link(parentPoint, childPoint, error)) return false;
+    PlaceAttached(*childPoint->owner);
+    return true;
+}
+
+bool Simulation::Link(Attachment *parentPoint, Attachment *childPoint, std::string *error) {
     auto fail = [&](const std::string &m) {
         if (error != nullptr) *error = m;
         return false;
@@ -270,15 +309,57 @@ bool Simulation::Attach(Attachment *parentPoint, Attachment *childPoint, std::st
     if (parentPoint->mate != nullptr)
         return fail(parent.Name() + " point " + parentPoint->id + " already holds " + parentPoint->mate->owner->Name());
     if (child.ParentLink() != nullptr) return fail(child.Name() + " is already attached to " + child.Parent()->Name());
-    for (SimVessel *up = &parent; up != nullptr; up = up->Parent())
-        if (up == &child) return fail(child.Name() + " cannot be attached below itself");
     parentPoint->mate = childPoint;
     childPoint->mate = parentPoint;
-    PlaceAttached(child);
     return true;
 }
 
+const SimVessel *Simulation::FindAttachmentLoop() const {
+    // Each vessel has at most one parent: walking up from every vessel and
+    // stopping at what an earlier walk has cleared visits each vessel once.
+    enum class Seen : unsigned char { No, OnThisWalk, Cleared };
+    std::unordered_map<const SimVessel *, Seen> seen;
+    seen.reserve(vessels_.size());
+    std::vector<const SimVessel *> walk;
+    for (const auto &start : vessels_) {
+        walk.clear();
+        const SimVessel *v = start.get();
+        while (v != nullptr) {
+            Seen &s = seen[v];
+            if (s == Seen::Cleared) break;
+            if (s == Seen::OnThisWalk) return v;
+            s = Seen::OnThisWalk;
+            walk.push_back(v);
+            v = v->Parent();
+        }
+        for (const SimVessel *w : walk) seen[w] = Seen::Cleared;
+    }
+    return nullptr;
+}
+
 void Simulation::PlaceAttached(SimVessel &child) {
+    // Depth first with a list of its own, not the call stack: a chain may be
+    // as long as the vessel count. The list keeps its memory between steps.
+    // The list grows only below a vessel with children; FinishCreation
+    // reserves room for every vessel, so a step does not allocate.
+    PlaceOnParent(child);
+    const size_t base = placing_.size();
+    for (SimVessel *v = &child;;) {
+        for (const auto &a : v->attachments)
+            if (!a->toParent && a->mate != nullptr) placing_.push_back(a->mate->owner);
+        if (placing_.size() == base) break;
+        v = placing_.back();
+        placing_.pop_back();
+        PlaceOnParent(*v);
+    }
+}
+
+void Simulation::PlaceChildren(SimVessel &parent) {
+    for (const auto &a : parent.attachments)
+        if (!a->toParent && a->mate != nullptr) PlaceAttached(*a->mate->owner);
+}
+
+void Simulation::PlaceOnParent(SimVessel &child) {
     Attachment *link = child.ParentLink();
     if (link == nullptr) return;
     const Attachment &pp = *link->mate;
@@ -300,9 +381,6 @@ void Simulation::PlaceAttached(SimVessel &child) {
     child.SetRelPos(pos);
     child.SetRelVel(parent.RelVel() + crossp(omegaG, pos - parent.RelPos()));
     child.SetAngularVel(Mul(mc, omegaG));
-
-    for (const auto &a : child.attachments)
-        if (!a->toParent && a->mate != nullptr) PlaceAttached(*a->mate->owner);
 }
 
 bool Simulation::DetachChild(Attachment *parentPoint, double speed) {
@@ -355,8 +433,7 @@ void Simulation::UpdateStates(double dt) {
     for (const auto &v : vessels_) {
         if (v->ParentLink() != nullptr) continue;
         PropagateFree(*v, dt, body_);
-        for (const auto &a : v->attachments)
-            if (!a->toParent && a->mate != nullptr) PlaceAttached(*a->mate->owner);
+        PlaceChildren(*v);
     }
 }
 
@@ -395,6 +472,19 @@ void Simulation::RemoveObserver(StepObserver *observer) {
 }
 
 // ---- diagnostics ----
+
+const SimVessel *Simulation::FindNonFiniteVessel() const {
+    auto finite = [](const VECTOR3 &v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    for (const auto &v : vessels_) {
+        const MATRIX3 &m = v->Attitude().Matrix();
+        bool ok = finite(v->RelPos()) && finite(v->RelVel()) && finite(v->AngularVel());
+        for (int r = 0; ok && r < 3; ++r) ok = finite(Row(m, r));
+        for (const auto &p : v->propellants) ok = ok && std::isfinite(p->mass);
+        for (const auto &t : v->thrusters) ok = ok && std::isfinite(t->level);
+        if (!ok) return v.get();
+    }
+    return nullptr;
+}
 
 void Simulation::EnableJournal(bool on) {
     if (on && journal_ == nullptr) journal_ = std::make_unique<CallJournal>();

@@ -88,6 +88,8 @@ public:
     void DetachFromParent(SimVessel &child);
     // Moves a child (and its children) to where its parent holds it.
     void PlaceAttached(SimVessel &child);
+    // Places everything that hangs on a vessel, however deep.
+    void PlaceChildren(SimVessel &parent);
 
     // ---- time ----
     double SimTime() const { return simTime_; }
@@ -130,6 +132,10 @@ public:
     void RemoveObserver(StepObserver *observer);
 
     // ---- diagnostics ----
+    // The first vessel whose state (position, velocity, attitude, angular
+    // velocity, tank masses, thruster levels) holds a number that is not
+    // finite; null when all are finite.
+    const SimVessel *FindNonFiniteVessel() const;
     CallJournal *Journal() const { return journal_.get(); }
     void EnableJournal(bool on);
     // Warnings about input, each naming its file and line.
@@ -138,6 +144,12 @@ public:
 
 private:
     void RemoveMarkedVessels();
+    // Joins two points without the loop check or the placing (FinishCreation
+    // does both once for the whole scenario).
+    bool Link(Attachment *parentPoint, Attachment *childPoint, std::string *error);
+    // A vessel that hangs, through its parents, below itself; null if none.
+    const SimVessel *FindAttachmentLoop() const;
+    void PlaceOnParent(SimVessel &child);
     void UpdateStates(double dt);
     // Kill rotation goes off once the vessel's rotation is below the
     // simulator's threshold, after the state update of the step.
@@ -153,6 +165,7 @@ private:
     std::unordered_map<std::string, SimVessel *> byName_;  // the same vessels, by name
     std::vector<void *> plugins_;  // dlopen handles, in load order
     std::vector<PendingAttachment> pendingAttachments_;
+    std::vector<SimVessel *> placing_;  // PlaceAttached's work list
     SimVessel *focus_ = nullptr;
     CentralBody body_;
     double simTime_ = 0, simStep_ = 0, startMjd_ = 51544.5;

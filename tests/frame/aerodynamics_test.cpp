@@ -71,8 +71,19 @@ TEST(LiftCoefficients, LiftAndMomentAreZeroOverTheWholeRange) {
         EXPECT_EQ(c.cl, 0.0) << deg;
         EXPECT_EQ(c.cm, 0.0) << deg;
     }
-    // The mended range above +180 degrees extrapolates the last segment.
+    // Angles beyond the table take the value at its nearer end.
     EXPECT_EQ(Vertical(270 * kDeg, 0.3).cl, 0.0);
+}
+
+TEST(LiftCoefficients, AreFiniteForEveryAngleAndMachNumber) {
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+    for (double aoa : {-inf, -1e308, -4.0, 0.0, 4.0, 1e308, inf, nan})
+        for (double mach : {-inf, -1.0, 0.3, 1.05, 1e308, inf, nan})
+            for (const Coefficients &c : {Vertical(aoa, mach), Horizontal(aoa, mach)}) {
+                EXPECT_TRUE(std::isfinite(c.cl)) << aoa << " " << mach;
+                EXPECT_TRUE(std::isfinite(c.cm)) << aoa << " " << mach;
+                EXPECT_TRUE(std::isfinite(c.cd)) << aoa << " " << mach;
+            }
 }
 
 TEST(LiftCoefficients, DragIsBaseDragPlusInducedPlusWaveDrag) {

@@ -49,6 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  static_cast<State>(INT_MAX)},
                       FieldsCase{"a_state_outside_the_named_ones_is_kept", "0 0 2", 0, 0.0, static_cast<State>(2)},
                       FieldsCase{"double_beyond_its_range_is_not_read", "1 1e999 1", 1, -7.5, State::Idle},
+                      FieldsCase{"nan_is_not_read", "1 nan 1", 1, -7.5, State::Idle},
+                      FieldsCase{"infinity_is_not_read", "1 -inf 1", 1, -7.5, State::Idle},
                       FieldsCase{"tiny_double_is_read", "1 1e-320 1", 1, 1e-320, State::Acting}),
     [](const auto &info) { return std::string(info.param.name); });
 

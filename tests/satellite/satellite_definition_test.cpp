@@ -174,4 +174,20 @@ TEST_F(SatelliteDefinition, AThousandVesselsComeAndGoAndTheModulesWithThem) {
     EXPECT_FALSE(IsLoaded(path));
 }
 
+// The host keeps the array's transforms by pointer: a second set-up keeps
+// the first array (and frees nothing the host still points at), and the
+// vessel's end frees it once (the sanitizer build checks both).
+TEST_F(SatelliteDefinition, ASecondSetUpKeepsTheFirstArrayAndLeaksNothing) {
+    host::SimVessel &v = Create("Q1", "quorvane_odd");
+    sim->Journal()->Clear();
+    v.Callbacks()->clbkSetClassCaps(nullptr);
+    for (const std::string &call : AllCalls(*sim->Journal())) {
+        EXPECT_NE(call.rfind("CreateAnimation(", 0), 0u) << call;
+        EXPECT_NE(call.rfind("AddAnimationComponent(", 0), 0u) << call;
+    }
+    ASSERT_TRUE(v.SetAnimation(0, 1.0));
+    const VECTOR3 p = v.GroupTransform(0, 0).Apply(_V(-0.83 + 1.0, 0.102, 0));
+    EXPECT_NEAR(p.y, 0.102 + 1.0, 1e-7);
+}
+
 }  // namespace

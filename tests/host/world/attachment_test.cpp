@@ -155,4 +155,40 @@ TEST_F(Attachments, ScenarioLinksAreResolvedByNameAndIndex) {
     EXPECT_EQ(error, "links.scn:9: Payload3 is attached to unknown vessel Nobody");
 }
 
+// Each payload hangs on the one before: resolving, placing, stepping and
+// destroying a chain this deep uses no recursion per link (30,000 links
+// overflowed the call stack) and no walk of the whole chain per link.
+TEST_F(Attachments, AChainThirtyThousandDeepIsResolvedPlacedSteppedAndDestroyed) {
+    const int kDepth = 30000;
+    std::string above = "Payload", error;
+    ASSERT_TRUE(sim.Attach(carrier->AttachmentAt(false, 0), payload->AttachmentAt(true, 0), &error)) << error;
+    host::SimVessel *deepest = payload;
+    for (int i = 0; i < kDepth; ++i) {
+        host::ScenarioBlockReader block("chain.scn", {{i + 1, "ATTACHED 0:0," + above}});
+        above = "P" + std::to_string(i);
+        deepest = sim.CreateVessel(above, "payload", &block, &error);
+        ASSERT_NE(deepest, nullptr) << error;
+    }
+    ASSERT_TRUE(sim.FinishCreation(&error)) << error;
+    // A payload on a payload is turned as the one below it, its point on the
+    // other's TOP point: every link the same step further.
+    const VECTOR3 link = _V(0, 1, 0) - _V(0.2, -0.1, 0.4);
+    ExpectNear(deepest->RelPos() - payload->RelPos(), GlobalDir(*payload, link) * kDepth, 1e-3);
+    sim.Step(1.0);
+    ExpectNear(deepest->RelPos() - payload->RelPos(), GlobalDir(*payload, link) * kDepth, 1e-3);
+    EXPECT_EQ(sim.FindNonFiniteVessel(), nullptr);
+}
+
+TEST_F(Attachments, AScenarioLoopOfLinksIsRefusedWithTheLineThatCloses) {
+    std::vector<host::ScenarioLine> a = {{4, "ATTACHED 0:0,B"}}, b = {{8, "ATTACHED 0:0,A"}};
+    host::ScenarioBlockReader blockA("loop.scn", a), blockB("loop.scn", b);
+    std::string error;
+    ASSERT_NE(sim.CreateVessel("A", "payload", &blockA, &error), nullptr) << error;
+    ASSERT_NE(sim.CreateVessel("B", "payload", &blockB, &error), nullptr) << error;
+    EXPECT_FALSE(sim.FinishCreation(&error));
+    EXPECT_THAT(error, ::testing::MatchesRegex("loop.scn:[48]: [AB] cannot be attached below itself"));
+    sim.Step(1.0);  // nothing hangs in a loop that nothing places
+    EXPECT_EQ(sim.FindNonFiniteVessel(), nullptr);
+}
+
 }  // namespace

@@ -1,0 +1,40 @@
+// What the fuzz targets share: a private working folder, the build tree's
+// installation (its modules loaded once for the whole process), and the road
+// a scenario text takes through the program: load, create the vessels with
+// the real modules, play the events, step, save, and load the saved text
+// again, which must save the same.
+#ifndef QUORVANE_TESTS_FUZZ_FUZZ_SUPPORT_H
+#define QUORVANE_TESTS_FUZZ_FUZZ_SUPPORT_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace fuzz {
+
+// Moves into a fresh folder of its own below the system's temporary folder
+// (events of a scenario write there) and keeps the tree's modules loaded.
+// Every target calls it first; later calls do nothing.
+void SetUp();
+
+// The build tree: an installation with the modules and class files.
+const std::string &BuildRoot();
+
+// Writes a whole file; aborts when it cannot, which is no finding.
+void WriteFile(const std::string &path, const std::string &text);
+std::string ReadFile(const std::string &path);
+
+// Fails the run with a message: a finding.
+[[noreturn]] void Finding(const std::string &message);
+
+// Runs a scenario text for a few steps of 1 s and saves it; when that
+// succeeds, the saved text must load and save again unchanged.
+void ScenarioRoad(const std::string &text);
+
+// The input as lines (any of \n, \r\n), at most maxLines of them.
+std::vector<std::string> Lines(const std::uint8_t *data, std::size_t size, std::size_t maxLines);
+
+}  // namespace fuzz
+
+#endif

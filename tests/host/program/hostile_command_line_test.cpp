@@ -1,0 +1,205 @@
+// quorvane-sim against command lines and files meant to break it: each ends
+// in one clear line naming the file and line or the option, a non-zero exit,
+// nothing left behind and the input untouched; or in a sound success.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "program_runner.h"
+#include "support/host_fixture.h"
+#include "support/install_tree.h"
+
+using testing_support::ProgramResult;
+using testing_support::RunQuorvaneSim;
+using ::testing::ElementsAreArray;
+using ::testing::HasSubstr;
+using ::testing::MatchesRegex;
+using ::testing::Not;
+
+namespace {
+
+std::string Ships(const std::string &blocks) {
+    return "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 58849.5\nEND_ENVIRONMENT\nBEGIN_SHIPS\n" + blocks + "END_SHIPS\n";
+}
+
+// One satellite in a low orbit; the lines given go into its block.
+std::string Satellite(const std::string &lines) {
+    return Ships("Sat:quorvane_odd\n  STATUS Orbiting Earth\n  RPOS 0 6921000 0\n  RVEL 0 0 7589\n" + lines + "END\n");
+}
+
+const char kEvents[] = "sat.events";
+
+class Hostile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        tree.AddProjectClasses();
+        tree.WriteFile("sat.scn", Satellite(""));
+        tree.WriteFile(kEvents, "1 key Sat G\n");
+    }
+    ProgramResult Run(const std::vector<std::string> &args) {
+        std::vector<std::string> all = {"--root", tree.Root()};
+        all.insert(all.end(), args.begin(), args.end());
+        return RunQuorvaneSim(all, tree.Root());
+    }
+    testing_support::InstallTree tree;
+};
+
+struct Refused {
+    const char *name;
+    std::vector<std::string> args;  // "--root <tree>" is added
+    int status;
+    const char *message;             // the line on standard error, as a regular expression
+    std::vector<std::string> files;  // written into the tree first, each "name=text"
+};
+void PrintTo(const Refused &c, std::ostream *os) { *os << c.name; }
+
+class RefusedRuns : public Hostile, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(RefusedRuns, SayWhyInOneLineWriteNothingAndLeaveTheInputAsItWas) {
+    const Refused &c = GetParam();
+    for (const std::string &file : c.files) tree.WriteFile(file.substr(0, file.find('=')), file.substr(file.find('=') + 1));
+    const std::vector<std::string> before = tree.List();
+    std::vector<std::string> contents;
+    for (const std::string &f : before) contents.push_back(tree.ReadFile(f));
+
+    const ProgramResult r = Run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_THAT(r.err, MatchesRegex(std::string("quorvane-sim: ") + c.message + "\n"));
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line on standard error";
+    std::vector<std::string> after = tree.List();
+    after.erase(std::remove(after.begin(), after.end(), "OrbiterSound_Log.txt"), after.end());
+    EXPECT_THAT(after, ElementsAreArray(before)) << "no output, and no temporary file";
+    for (size_t i = 0; i < before.size(); ++i) EXPECT_EQ(tree.ReadFile(before[i]), contents[i]) << before[i];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RefusedRuns,
+    ::testing::Values(
+        // Steps and ends that would run no step, or never end.
+        Refused{"huge_step", {"sat.scn", "--dt", "1e308"}, 2,
+                "--dt: '1e308' lies outside the step lengths from 1e-06 s to 1000 s", {}},
+        Refused{"tiny_step", {"sat.scn", "--dt", "1e-320", "--until", "1"}, 2,
+                "--dt: '1e-320' lies outside the step lengths from 1e-06 s to 1000 s", {}},
+        Refused{"end_beyond_any_run", {"sat.scn", "--until", "1e300"}, 2,
+                "--until: 1e\\+300 s takes more than 100000000 steps of 0.1 s \\(a longer --dt or an earlier --until\\)", {}},
+        Refused{"event_beyond_any_run", {"far.scn", "--save", "out.scn"}, 1,
+                "far.scn: the run would end at 1e\\+300 s, more than 100000000 steps of 0.1 s \\(give --until or a longer --dt\\)",
+                {"far.scn=" + Satellite("") + "BEGIN_QUORVANE_EVENTS\n  1e300 key Sat G\nEND_QUORVANE_EVENTS\n"}},
+        // A state that overflows stops the run before it reaches a file.
+        Refused{"velocity_that_overflows", {"big.scn", "--until", "1", "--save", "out.scn", "--trace", "t.csv"}, 1,
+                "vessel Sat: its state is no longer a finite number at t = 0.1 s \\(step 1\\); the run stops and writes nothing of it",
+                {"big.scn=" + Ships("Sat:quorvane_odd\n  STATUS Orbiting Earth\n  RPOS 0 6921000 0\n  RVEL 1e308 7546 0\nEND\n")}},
+        Refused{"rotation_that_overflows", {"spin.scn", "--until", "1", "--save", "out.scn"}, 1,
+                "vessel Sat: its state is no longer a finite number at t = 0.1 s \\(step 1\\); the run stops and writes nothing of it",
+                {"spin.scn=" + Satellite("  VROT 1e308 0 0\n")}},
+        // Outputs that would replace an input.
+        Refused{"save_onto_the_scenario", {"sat.scn", "--save", "sat.scn"}, 1,
+                "--save: sat.scn is the run's scenario \\(an input\\); --replace-input lets an output replace it", {}},
+        Refused{"trace_onto_the_events_file", {"sat.scn", "--events", kEvents, "--trace", kEvents}, 1,
+                "--trace: sat.events is the run's events file \\(an input\\); --replace-input lets an output replace it", {}},
+        Refused{"log_onto_the_scenario", {"sat.scn", "--log", "./sat.scn"}, 1,
+                "--log: ./sat.scn is the run's scenario \\(an input\\); --replace-input lets an output replace it", {}},
+        Refused{"event_saves_onto_its_scenario", {"own.scn"}, 1,
+                "own.scn:[0-9]+: own.scn is the run's scenario \\(an input\\); --replace-input lets an output replace it",
+                {"own.scn=" + Satellite("") + "BEGIN_QUORVANE_EVENTS\n  1 save own.scn\nEND_QUORVANE_EVENTS\n"}},
+        // A vessel hangs on one parent.
+        Refused{"second_attached_line", {"two.scn"}, 1,
+                "two.scn:13: vessel Sat: a second ATTACHED line \\(a vessel hangs on one parent\\)",
+                {"two.scn=" + Ships("Stack:quorvane_stack\n  STATUS Orbiting Earth\n  RPOS 0 6921000 0\nEND\n"
+                                    "Sat:quorvane_odd\n  STATUS Orbiting Earth\n  ATTACHED 0:0,Stack\n  ATTACHED 0:1,Stack\nEND\n")}},
+        Refused{"attachment_loop", {"loop.scn"}, 1, "loop.scn:[0-9]+: [AB] cannot be attached below itself",
+                {"loop.scn=" + Ships("A:quorvane_stack\n  STATUS Orbiting Earth\n  ATTACHED 0:0,B\nEND\n"
+                                     "B:quorvane_stack\n  STATUS Orbiting Earth\n  ATTACHED 0:0,A\nEND\n")}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- sound successes ----
+
+TEST_F(Hostile, ASaveThroughALinkWritesItsTargetAndKeepsTheLink) {
+    tree.WriteFile("kept/end.scn", "old\n");
+    std::filesystem::create_symlink("kept/end.scn", tree.Path("end.scn"));
+    const ProgramResult r = Run({"sat.scn", "--until", "1", "--save", "end.scn", "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(tree.Path("end.scn")));
+    EXPECT_THAT(tree.ReadFile("kept/end.scn"), HasSubstr("Sat:quorvane_odd"));
+    // A link to a file that does not exist yet makes it.
+    std::filesystem::create_symlink("kept/new.scn", tree.Path("new.scn"));
+    ASSERT_EQ(Run({"sat.scn", "--until", "1", "--save", "new.scn", "--quiet"}).status, 0);
+    EXPECT_TRUE(std::filesystem::is_symlink(tree.Path("new.scn")));
+    EXPECT_THAT(tree.ReadFile("kept/new.scn"), HasSubstr("Sat:quorvane_odd"));
+}
+
+TEST_F(Hostile, ReplaceInputLetsTheRunSaveOverItsOwnScenario) {
+    const ProgramResult r = Run({"sat.scn", "--until", "1", "--save", "sat.scn", "--replace-input", "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(tree.ReadFile("sat.scn"), HasSubstr("Date MJD 58849.5000115"));
+}
+
+TEST_F(Hostile, EventsFarAheadAreSavedAsFiniteTimesThatLoadAgain) {
+    tree.WriteFile("far.scn", Satellite("") + "BEGIN_QUORVANE_EVENTS\n  1e300 key Sat G\n  1 hold Sat NUMPAD8 1e300\n"
+                                              "END_QUORVANE_EVENTS\n");
+    ASSERT_EQ(Run({"far.scn", "--until", "2", "--save", "mid.scn", "--quiet"}).status, 0);
+    const std::string saved = tree.ReadFile("mid.scn");
+    EXPECT_THAT(saved, Not(HasSubstr("inf")));
+    EXPECT_THAT(saved, HasSubstr("hold Sat NUMPAD8 1"));
+    const ProgramResult again = Run({"mid.scn", "--until", "0", "--save", "again.scn", "--quiet"});
+    ASSERT_EQ(again.status, 0) << again.err;
+    EXPECT_EQ(tree.ReadFile("again.scn"), saved);
+}
+
+TEST_F(Hostile, SatelliteFieldsThatAreNoFiniteNumberAreNotRead) {
+    tree.WriteFile("nan.scn", Satellite("  SOLP 1 inf\n  DPLY 1 1 nan\n"));
+    ASSERT_EQ(Run({"nan.scn", "--until", "1", "--save", "out.scn", "--quiet"}).status, 0);
+    const std::string saved = tree.ReadFile("out.scn");
+    EXPECT_THAT(saved, Not(HasSubstr("nan")));
+    EXPECT_THAT(saved, Not(HasSubstr("inf")));
+    // The release timer was not read, so it counts from 0; the array unfolds from 0.
+    EXPECT_THAT(saved, HasSubstr("DPLY 1 1 1.0000"));
+    EXPECT_THAT(saved, HasSubstr("SOLP 1 0.0500"));
+}
+
+TEST_F(Hostile, AHugeUnknownLineIsQuotedByItsFirstCharactersOnly) {
+    tree.WriteFile("long.scn", Satellite("  NOISE " + std::string(1 << 20, 'x') + "\n"));
+    const ProgramResult r = Run({"long.scn", "--until", "0", "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err.substr(0, 300);
+    EXPECT_THAT(r.err, MatchesRegex("quorvane-sim: warning: long.scn:10: vessel Sat: unknown line 'NOISE x{74}\\.\\.\\.'\n"));
+}
+
+// A run ended by SIGINT or SIGTERM while it writes its trace leaves no
+// temporary file behind.
+TEST_F(Hostile, ASignalLeavesNoTemporaryFileBehind) {
+    for (int signal : {SIGINT, SIGTERM}) {
+        const std::string program = testing_support::BuildRoot() + "/quorvane-sim";
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            if (::chdir(tree.Root().c_str()) != 0) ::_exit(126);
+            ::execl(program.c_str(), program.c_str(), "--root", tree.Root().c_str(), "sat.scn", "--dt", "0.001", "--until",
+                    "90000", "--trace", "t.csv", "--quiet", static_cast<char *>(nullptr));
+            ::_exit(127);
+        }
+        auto temporary = [&] {
+            for (const std::string &f : tree.List())
+                if (f.find("t.csv.tmp-") == 0) return true;
+            return false;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!temporary() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ASSERT_TRUE(temporary()) << "the run writes its trace under a temporary name";
+        ::kill(pid, signal);
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "ended by the signal, as before";
+        EXPECT_FALSE(temporary()) << "signal " << signal;
+        EXPECT_FALSE(tree.Exists("t.csv"));
+    }
+}
+
+}  // namespace
