@@ -1,10 +1,10 @@
 #include "aerodynamics.h"
 
+#include "angle_units.h"
+
 namespace frame {
 
 namespace {
-
-const double kDegree = 0.017453292519943295;  // one degree [rad]
 
 const int kBreakpointDegrees[9] = {-180, -60, -30, -2, 10, 15, 50, 90, 180};  // [deg]
 const double kLift[9] = {0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0};     // lift coefficient per breakpoint

@@ -8,7 +8,7 @@
 
 namespace satellite {
 
-using satellite::kDegree;
+using frame::kDegree;
 
 namespace {
 
@@ -60,6 +60,8 @@ OrbitAxes AxesOf(const VECTOR3 &p, const VECTOR3 &v) {
 // geometry names an attitude. No NaN ever reaches the vessel's state.
 void HoldAttitude(const VESSEL &vessel, VESSELSTATUS &status, const VECTOR3 &X, const VECTOR3 &Y, const VECTOR3 &Z) {
     const double alpha = std::atan2(Z.y, Z.z);
+    // AlignExample.PutsTheBodyAxesWhereTheOrbitNamesThem compares the written
+    // angles exactly: keep these expressions and their order of operations.
     const double beta = std::asin(Z.x) * -1.0;
     const double gamma = kHalfPi - std::atan2(X.x, Y.x);
     if (!std::isfinite(alpha) || !std::isfinite(beta) || !std::isfinite(gamma)) return;
@@ -74,6 +76,8 @@ void HoldAttitude(const VESSEL &vessel, VESSELSTATUS &status, const VECTOR3 &X, 
 void SatelliteVessel::KillRotation() {
     VECTOR3 w;
     GetAngularVel(w);
+    // The sum, as AttitudeHold.BrakingAComponentOfExactlyOneStepStopsIt computes the
+    // braking step: a component of exactly that size must stop.
     const double a = oapiGetSimStep() * (kDegree + kDegree);
     w.x = Braked(w.x, a);
     w.y = Braked(w.y, a);

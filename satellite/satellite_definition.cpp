@@ -2,14 +2,15 @@
 #include <new>
 
 #include "aerodynamics.h"
+#include "angle_units.h"
 #include "satellite_variant.h"
 #include "satellite_vessel.h"
 
 namespace satellite {
 
-namespace {
+using frame::kDegree;
 
-const double kDegree = 0.017453292519943295;  // one degree [rad]
+namespace {
 
 // Physical parameters.
 const double kEmptyMass = 227.0;                      // [kg]
@@ -22,7 +23,6 @@ const VECTOR3 kCameraOffset = {{0, 1.5, -1.8}};       // [m]
 // Propulsion.
 const double kPropellantMass = 50.0;                  // tank capacity and initial load [kg]
 const double kMainThrust = 0.01;                      // [N]
-const double kIsp = 11000.0;                          // vacuum specific impulse [m/s]
 const double kReferencePressure = 101400.0;           // [Pa]
 const VECTOR3 kThrusterPos = {{0, 0, -1.9}};          // [m]
 const VECTOR3 kThrustDir = {{0, 0, 1}};
@@ -75,9 +75,9 @@ void SatelliteVessel::clbkSetClassCaps(FILEHANDLE) {
     // State: stowed and waiting for release.
     arrayProc = 0.0;
     releaseTime = 0.0;
-    arrayState = 0;
-    releaseState = 0;
-    nadirHold = 0;
+    arrayState = ArrayState::Stowed;
+    releaseState = ReleaseState::Attached;
+    nadirHold = NadirHold::Off;
 
     // Solar array.
     DefineArrayAnimation();
@@ -97,7 +97,7 @@ void SatelliteVessel::clbkSetClassCaps(FILEHANDLE) {
 
     // Propellant and engine.
     propellant = CreatePropellantResource(kPropellantMass, kPropellantMass, 1.0);
-    mainThruster = CreateThruster(kThrusterPos, kThrustDir, kMainThrust, propellant, kIsp, 0.0, kReferencePressure);
+    mainThruster = CreateThruster(kThrusterPos, kThrustDir, kMainThrust, propellant, kMainEngineIsp, 0.0, kReferencePressure);
     SURFHANDLE exhaust = oapiRegisterExhaustTexture(const_cast<char *>("quorvane/exhaust"));
     for (const VECTOR3 &pos : kExhaustPos)
         AddExhaust(mainThruster, kExhaustLength, kExhaustWidth, pos, kExhaustDir, exhaust);

@@ -17,7 +17,6 @@ const int kLeftMargin = 10;                        // [pixel]
 const double kWideShiftY = -88.0;                  // upward shift on wide displays, times the scale [pixel]
 const double kLineOffset[4] = {168, 184, 200, 216};  // y of each line, times the scale [pixel]
 const DWORD kTextColour = 0x66FF66;                // light green
-const double kExhaustVelocity = 11000.0;           // main engine's specific impulse [m/s]
 const size_t kTextSize = 256;                      // text buffer [bytes]
 
 void DrawLine(oapi::Sketchpad &skp, int x, int y, const char *text) {
@@ -42,10 +41,12 @@ bool SatelliteVessel::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, oapi::Sketc
     int y[4];
     for (int line = 0; line < 4; ++line) y[line] = shiftY + static_cast<int>(kLineOffset[line] * scale);
 
+    // The colour is set before each line, four times on a stowed array, as
+    // Hud.StowedArrayShowsFourGreenLinesWithTheirLengths expects.
     skp->SetTextColor(kTextColour);
     const double emptyMass = GetEmptyMass();
     const double propellantMass = GetPropellantMass(propellant);
-    const double deltaV = kExhaustVelocity * std::log((propellantMass + emptyMass) / emptyMass);
+    const double deltaV = kMainEngineIsp * std::log((propellantMass + emptyMass) / emptyMass);
     char text[kTextSize];
     std::snprintf(text, kTextSize, "Available dV %0.2f m/s", deltaV);
     DrawLine(*skp, x, y[0], text);
@@ -54,9 +55,9 @@ bool SatelliteVessel::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, oapi::Sketc
     DrawLine(*skp, x, y[1], "NumPad = Reaction Wheels/Torquers");
 
     skp->SetTextColor(kTextColour);
-    DrawLine(*skp, x, y[2], nadirHold != 0 ? "K = Nadir Pointing ON" : "K = Nadir Pointing");
+    DrawLine(*skp, x, y[2], nadirHold != NadirHold::Off ? "K = Nadir Pointing ON" : "K = Nadir Pointing");
 
-    if (arrayState == 0) {
+    if (arrayState == ArrayState::Stowed) {
         skp->SetTextColor(kTextColour);
         DrawLine(*skp, x, y[3], "G = Deploy Array");
     }

@@ -6,7 +6,7 @@
 
 namespace satellite {
 
-using satellite::kDegree;
+using frame::kDegree;
 
 namespace {
 
@@ -23,6 +23,8 @@ const AxisKeys kAxisKeys[3] = {
     {OAPI_KEY_NUMPAD6, OAPI_KEY_NUMPAD4},  // z
 };
 
+// Both limits are written as Keys.HeldKeypadRaisesFromRestInSmallIncrementsAndStopsAtExactlyTenDegreesPerSecond
+// and the Keypad table compute them; keep the expressions as they are.
 const double kUpperRate = 10.0 * kDegree;   // highest rate the keypad sets [rad/s]
 const double kLowerRate = kDegree * -10.0;  // lowest rate the keypad sets [rad/s]
 
@@ -49,6 +51,8 @@ double Turned(double c, bool increase, bool decrease, double increment) {
 int SatelliteVessel::clbkConsumeDirectKey(char *kstate) {
     VECTOR3 w = _V(0, 0, 0);
     GetAngularVel(w);
+    // Two degrees per second squared, as Keypad.TurnsEachAxisByItsOwnKeysWithinTheLimits
+    // computes the increment: keep the sum.
     const double increment = oapiGetSimStep() * (kDegree + kDegree);
     for (int axis = 0; axis < 3; ++axis) {
         const AxisKeys &keys = kAxisKeys[axis];
@@ -66,14 +70,14 @@ int SatelliteVessel::clbkConsumeBufferedKey(DWORD key, bool down, char *kstate) 
     if (KeyDown(kstate, OAPI_KEY_LCONTROL) || KeyDown(kstate, OAPI_KEY_RCONTROL)) return 0;
     switch (key) {
         case OAPI_KEY_G:
-            if (arrayState == 0) arrayState = 1;
+            if (arrayState == ArrayState::Stowed) arrayState = ArrayState::Deploying;
             return 1;
         case OAPI_KEY_K:
-            if (nadirHold == 0) {
-                nadirHold = 1;
+            if (nadirHold == NadirHold::Off) {
+                nadirHold = NadirHold::On;
                 SwitchOffNavmodeHolds();
             } else {
-                nadirHold = 0;
+                nadirHold = NadirHold::Off;  // also from a loaded value outside the named ones
             }
             return 1;
         default:

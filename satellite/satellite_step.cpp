@@ -36,15 +36,15 @@ void SatelliteVessel::SwitchOffNavmodeHolds() {
 void SatelliteVessel::clbkPreStep(double, double simdt, double) {
     // 1. Release and delay. The step that notices the release counts nothing.
     switch (releaseState) {
-        case 0:
-            if (GetAttachmentStatus(parentAttach) == NULL) releaseState = 1;
+        case ReleaseState::Attached:
+            if (GetAttachmentStatus(parentAttach) == NULL) releaseState = ReleaseState::Counting;
             break;
-        case 1:
+        case ReleaseState::Counting:
             releaseTime += simdt;
             if (releaseTime > kReleaseDelay) {
-                releaseState = 2;
-                arrayState = 1;
-                nadirHold = 1;
+                releaseState = ReleaseState::Activated;
+                arrayState = ArrayState::Deploying;
+                nadirHold = NadirHold::On;
                 SwitchOffNavmodeHolds();
             }
             break;
@@ -57,26 +57,26 @@ void SatelliteVessel::clbkPreStep(double, double simdt, double) {
     for (const NavmodeHold &h : navmodeHolds) {
         if (GetNavmodeState(h.mode)) {
             (this->*h.hold)();
-            nadirHold = 0;
+            nadirHold = NadirHold::Off;
             served = true;
             break;
         }
     }
-    if (!served && nadirHold == 1) AlignNadir();
+    if (!served && nadirHold == NadirHold::On) AlignNadir();
 
     // 3. Array progress.
     switch (arrayState) {
-        case 0:
+        case ArrayState::Stowed:
             arrayProc = 0.0;
             break;
-        case 1:
+        case ArrayState::Deploying:
             arrayProc = arrayProc + simdt * kDeployRate;
             if (arrayProc > kDeployed) {
                 arrayProc = kDeployed;
-                arrayState = 2;
+                arrayState = ArrayState::Deployed;
             }
             break;
-        case 2:
+        case ArrayState::Deployed:
             arrayProc = kDeployed;
             break;
         default:  // a state no step leads to: the animation stays where it is

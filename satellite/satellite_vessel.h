@@ -17,6 +17,28 @@ namespace satellite {
 // through this class.
 class SatelliteVessel final : public VESSEL3 {
 public:
+    // The states of the release, the array and the nadir hold, saved in the
+    // scenario lines as these numbers. A loaded number outside the named
+    // ones is kept as it is: the step has no case for it and leaves it alone,
+    // and it is saved again as it was read.
+    enum class ReleaseState : int {
+        Attached = 0,   // hanging on the carrier
+        Counting = 1,   // released, counting the delay
+        Activated = 2,  // the delay is over: array and nadir hold started
+    };
+    enum class ArrayState : int {
+        Stowed = 0,
+        Deploying = 1,
+        Deployed = 2,
+    };
+    enum class NadirHold : int {
+        Off = 0,
+        On = 1,  // the only value the step holds nadir for; the HUD shows any other than Off as on
+    };
+
+    // The main engine's vacuum specific impulse, as an exhaust velocity [m/s].
+    static constexpr double kMainEngineIsp = 11000.0;
+
     SatelliteVessel(OBJHANDLE hVessel, int flightmodel);
     ~SatelliteVessel();
 
@@ -61,9 +83,9 @@ private:
     ATTACHMENTHANDLE parentAttach;            // the point by which the satellite hangs on its carrier
     double arrayProc;                         // array animation state, 0 stowed to 1 deployed
     double releaseTime;                       // time counted since release [s]
-    int arrayState;                           // 0 stowed, 1 deploying, 2 deployed
-    int releaseState;                         // 0 attached, 1 released and counting, 2 activated
-    int nadirHold;                            // 1 nadir pointing on, 0 off
+    ArrayState arrayState;
+    ReleaseState releaseState;
+    NadirHold nadirHold;
 
     friend class ::SatelliteVesselTestAccess;
 };

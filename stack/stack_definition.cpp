@@ -43,7 +43,7 @@ StackVessel::StackVessel(OBJHANDLE hVessel, int flightmodel) : VESSEL3(hVessel, 
 
 void StackVessel::clbkSetClassCaps(FILEHANDLE) {
     // State: holding the satellites.
-    deployState = 0;
+    deployState = DeployState::Holding;
 
     // Physical parameters.
     SetCW(1, 1, 1, 1);

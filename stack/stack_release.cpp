@@ -20,19 +20,19 @@ const double kRandomSpread = 0.005;     // [m/s]
 
 void StackVessel::clbkPreStep(double, double, double) {
     // Released in an earlier step: the stack has done its work.
-    if (deployState == 1) {
+    if (deployState == DeployState::Released) {
         oapiDeleteVessel(GetHandle(), NULL);
         return;
     }
     // Any other state than holding (an edited scenario) leaves the stack inert.
-    if (deployState != 0) return;
+    if (deployState != DeployState::Holding) return;
     if (GetAttachmentStatus(parentAttach) != NULL) return;  // still carried
 
     for (int i = 0; i < static_cast<int>(std::size(satAttach)); ++i) {
         const double r = oapiRand();
         DetachChild(satAttach[i], (kFirstChildSpeed - i * kSpeedDecrement) + r * kRandomSpread);
     }
-    deployState = 1;
+    deployState = DeployState::Released;
 }
 
 }  // namespace stack

@@ -1,33 +1,20 @@
 // The stack's scenario line: "DPLY" and its deployment state, after the
-// host's own lines of the vessel.
-#include <climits>
+// host's own lines of the vessel. The state is read as scenario_fields.h
+// says: a number beyond the range of int is held at the nearest end, so it
+// stays a state other than Holding and Released instead of wrapping round
+// (4294967297 would otherwise read as 1, and the stack would delete itself).
 #include <cstdio>
-#include <cstdlib>
 
+#include "scenario_fields.h"
 #include "scenario_key.h"
 #include "stack_vessel.h"
 
 namespace stack {
 
-namespace {
-
-// Reads a decimal integer as "%d" does (white space skipped, optional sign);
-// without one the value keeps what it held. A number beyond the range of int
-// is held at the nearest end, so it stays a state other than 0 and 1 instead
-// of wrapping round (4294967297 would otherwise read as 1).
-void ReadInteger(const char *text, int &value) {
-    char *end = nullptr;
-    const long long n = std::strtoll(text, &end, 10);  // wider than int everywhere, unlike long
-    if (end == text) return;
-    value = n > INT_MAX ? INT_MAX : n < INT_MIN ? INT_MIN : static_cast<int>(n);
-}
-
-}  // namespace
-
 void StackVessel::clbkSaveState(FILEHANDLE scn) {
     VESSEL2::clbkSaveState(scn);
     char value[256];
-    std::snprintf(value, sizeof value, "%d", deployState);
+    std::snprintf(value, sizeof value, "%d", static_cast<int>(deployState));
     oapiWriteScenario_string(scn, const_cast<char *>("DPLY"), value);
 }
 
@@ -35,7 +22,7 @@ void StackVessel::clbkLoadStateEx(FILEHANDLE scn, void *status) {
     char *line = nullptr;
     while (oapiReadScenario_nextline(scn, line)) {
         if (frame::HasScenarioKey(line, "DPLY")) {
-            ReadInteger(line + 4, deployState);
+            frame::ReadScenarioFields(line + 4, deployState);
         } else {
             ParseScenarioLineEx(line, status);
         }

@@ -14,6 +14,14 @@ namespace stack {
 // through this class.
 class StackVessel final : public VESSEL3 {
 public:
+    // Saved in the scenario line as these numbers. A loaded number outside
+    // the named ones is kept as it is and leaves the stack inert: it neither
+    // releases nor removes itself, and is saved again as it was read.
+    enum class DeployState : int {
+        Holding = 0,   // holding the satellites until the launch vehicle lets go
+        Released = 1,  // the satellites are free; the stack is removed in its next step
+    };
+
     StackVessel(OBJHANDLE hVessel, int flightmodel);
 
     void clbkSetClassCaps(FILEHANDLE cfg) override;
@@ -25,7 +33,7 @@ public:
 private:
     ATTACHMENTHANDLE satAttach[60];  // child points QV0 to QV59
     ATTACHMENTHANDLE parentAttach;   // point "K7" on the launch vehicle
-    int deployState;                 // 0 holding the satellites, 1 released and to be removed, else inert
+    DeployState deployState;
     int soundId;                     // id with the sound add-on, -1 when not connected
 };
 

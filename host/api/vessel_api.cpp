@@ -329,9 +329,18 @@ bool VESSEL::DeactivateNavmode(int mode) {
     return v.DeactivateNavmode(mode);
 }
 
+namespace {
+__attribute__((noinline, cold)) bool RecordedNavmodeState(const SimVessel &v, int mode) {
+    RecordCall(*v.Sim().Journal(), v, "GetNavmodeState", mode);
+    return v.NavmodeActive(mode);
+}
+}  // namespace
+
+// A satellite asks for five modes in every step: without the journal this is
+// a leaf of a few instructions, the journal's work kept out of its way.
 bool VESSEL::GetNavmodeState(int mode) {
-    SimVessel &v = Sim(vessel);
-    Rec(v, "GetNavmodeState", mode);
+    const SimVessel &v = Sim(vessel);
+    if (__builtin_expect(v.Sim().Journal() != nullptr, 0)) return RecordedNavmodeState(v, mode);
     return v.NavmodeActive(mode);
 }
 

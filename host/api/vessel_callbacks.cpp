@@ -42,7 +42,10 @@ void VESSEL2::clbkRCSMode(int) {}
 void VESSEL2::clbkADCtrlMode(DWORD) {}
 void VESSEL2::clbkHUDMode(int) {}
 void VESSEL2::clbkMFDMode(int, int) {}
-void VESSEL2::clbkNavMode(int, bool) {}
+void VESSEL2::clbkNavMode(int mode, bool active) {
+    SimVessel &v = Sim(this);
+    if (host::CallJournal *j = v.Sim().Journal()) j->Record(v.Name(), "VESSEL2::clbkNavMode", mode, active);
+}
 void VESSEL2::clbkDockEvent(int, OBJHANDLE) {}
 void VESSEL2::clbkAnimate(double) {}
 int VESSEL2::clbkConsumeDirectKey(char *) { return 0; }

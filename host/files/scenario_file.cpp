@@ -257,6 +257,11 @@ std::string ScenarioFile::Render(const Snapshot &snapshot) const {
                 }
                 break;
             case Kind::Events:
+                // A section with nothing left to say goes with the blank lines
+                // that set it apart, as a file that never had it.
+                if (snapshot.events.empty()) {
+                    while (!out.empty() && out.back().empty()) out.pop_back();
+                }
                 events();
                 break;
         }

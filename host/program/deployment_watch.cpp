@@ -1,5 +1,6 @@
 #include "deployment_watch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -8,14 +9,6 @@
 namespace host {
 
 namespace {
-
-const char kStackClass[] = "quorvane_stack";
-
-bool IsSatellite(const SimVessel &v) { return v.ClassName() == "quorvane_odd" || v.ClassName() == "quorvane_even"; }
-bool IsStack(const SimVessel &v) { return v.ClassName() == kStackClass; }
-
-// The state of a satellite's solar array: its first animation.
-double ArrayState(const SimVessel &v) { return v.animations.empty() ? 0.0 : v.animations.front().state; }
 
 StepMoment At(unsigned long long step, double time) {
     StepMoment m;
@@ -31,9 +24,20 @@ StepMoment BeforeStart() {
     return m;
 }
 
+bool OfClass(const SimVessel &v, const std::vector<std::string> &classes) {
+    return std::find(classes.begin(), classes.end(), v.ClassName()) != classes.end();
+}
+
 }  // namespace
 
-DeploymentWatch::DeploymentWatch(Simulation &sim) : sim_(sim) {
+bool DeploymentWatch::IsSatellite(const SimVessel &v) const { return OfClass(v, options_.satelliteClasses); }
+bool DeploymentWatch::IsStack(const SimVessel &v) const { return OfClass(v, options_.stackClasses); }
+
+double DeploymentWatch::ArrayState(const SimVessel &v) const {
+    return options_.arrayAnimation < v.animations.size() ? v.animations[options_.arrayAnimation].state : 0.0;
+}
+
+DeploymentWatch::DeploymentWatch(Simulation &sim, DeploymentWatchOptions options) : sim_(sim), options_(std::move(options)) {
     for (const auto &v : sim.Vessels()) Track(*v);
     vesselsSeen_ = sim.Vessels().size();
     sim_.AddObserver(this);

@@ -5,11 +5,12 @@
 // looks, at the points of the step loop where the world's state is known,
 // and changes nothing.
 //
-// A satellite is a vessel of the classes quorvane_odd and quorvane_even, a
-// stack one of quorvane_stack. A satellite's first animation is its solar
-// array: it activates in the step in which that animation leaves 0 and is
-// fully deployed in the step in which it reaches 1 (both seen right after the
-// pre-steps, where the satellite's own step has set it).
+// What a satellite and a stack are, and which animation is a satellite's
+// array, are options (DeploymentWatchOptions, with the modules' published
+// class names as defaults). A satellite activates in the step in which its
+// array animation leaves 0 and is fully deployed in the step in which it
+// reaches 1 (both seen right after the pre-steps, where the satellite's own
+// step has set it): what the module shows the host, not its inner state.
 #ifndef QUORVANE_HOST_PROGRAM_DEPLOYMENT_WATCH_H
 #define QUORVANE_HOST_PROGRAM_DEPLOYMENT_WATCH_H
 
@@ -78,11 +79,26 @@ struct DeploymentFigures {
     double spread = 0;  // [m]
 };
 
+// What the watch takes a satellite and a stack to be, and how long a run
+// waits for the arrays. The defaults are the modules' published class names
+// and timings.
+struct DeploymentWatchOptions {
+    // Vessel classes watched as satellites and as stacks.
+    std::vector<std::string> satelliteClasses = {"quorvane_odd", "quorvane_even"};
+    std::vector<std::string> stackClasses = {"quorvane_stack"};
+    // The index of a satellite's animation that is its solar array.
+    size_t arrayAnimation = 0;
+    // How long after the last event a run waits at most for the arrays [s]:
+    // the satellite's release delay (2000 s) and unfolding time (20 s), and a
+    // minute to spare.
+    double longestWait = 2080.0;
+};
+
 class DeploymentWatch : public StepObserver {
 public:
     // Starts watching the simulation's vessels as they are now; before the
     // first step of the run.
-    explicit DeploymentWatch(Simulation &sim);
+    explicit DeploymentWatch(Simulation &sim, DeploymentWatchOptions options = DeploymentWatchOptions());
     ~DeploymentWatch() override;
     DeploymentWatch(const DeploymentWatch &) = delete;
     DeploymentWatch &operator=(const DeploymentWatch &) = delete;
@@ -95,9 +111,7 @@ public:
     int ReleasedCount() const { return released_; }
     int DeployedCount() const { return deployed_; }
 
-    // How long after the last event a run waits at most for the arrays: the
-    // release delay, the unfolding and a minute to spare [s].
-    static constexpr double kLongestWait = 2000.0 + 20.0 + 60.0;
+    const DeploymentWatchOptions &Options() const { return options_; }
 
     void PreStepsDone(const Simulation &sim, unsigned long long step, double t0, double dt) override;
     void StatesUpdated(const Simulation &sim, unsigned long long step, double t1, double dt) override;
@@ -115,8 +129,13 @@ private:
     void MeasureClosest(double t1);
     // The angle between the body -y axis and the direction to the Earth's centre [rad].
     static double NadirError(const SimVessel &v);
+    bool IsSatellite(const SimVessel &v) const;
+    bool IsStack(const SimVessel &v) const;
+    // The state of a satellite's solar array animation, 0 stowed to 1 out.
+    double ArrayState(const SimVessel &v) const;
 
     Simulation &sim_;
+    DeploymentWatchOptions options_;
     DeploymentFigures figures_;
     std::vector<Watched> satellites_;  // parallel to figures_.satellites
     // Indices of the vessels present, by vessel.

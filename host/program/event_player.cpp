@@ -154,8 +154,12 @@ std::vector<std::string> EventPlayer::PendingLines(double t) const {
     for (const HeldKey &h : held_)
         if (RoundSeconds(h.until - t) > 0)
             lines.push_back("0 hold " + h.vessel + " " + KeyName(h.key) + " " + FormatSeconds(h.until - t));
+    // Kill rotation last: switched on after horizon level it lets that stand,
+    // while horizon level switched on after it would switch it off.
+    const int kRestoreOrder[] = {NAVMODE_HLEVEL,     NAVMODE_PROGRADE,   NAVMODE_RETROGRADE, NAVMODE_NORMAL,
+                                 NAVMODE_ANTINORMAL, NAVMODE_HOLDALT,    NAVMODE_KILLROT};
     for (const auto &v : sim_.Vessels())
-        for (int mode = 1; mode <= 7; ++mode)
+        for (int mode : kRestoreOrder)
             if (v->NavmodeActive(mode)) lines.push_back("0 navmode " + v->Name() + " " + std::to_string(mode) + " on");
     for (size_t i = next_; i < events_.size(); ++i) lines.push_back(FormatEvent(events_[i], t));
     return lines;

@@ -120,7 +120,7 @@ bool ScenarioRun::Load(std::string *error) {
     until_ = options_.hasUntil ? options_.until : player_->LastTime();
     if (options_.report) {
         watch_ = std::make_unique<DeploymentWatch>(*sim_);
-        if (!options_.hasUntil) until_ += DeploymentWatch::kLongestWait;
+        if (!options_.hasUntil) until_ += watch_->Options().longestWait;
     }
     if (until_ / options_.dt > kMaxStepCount)
         return fail(scenario_->Path() + ": the run would end at " + Short(until_) + " s, more than 100000000 steps of " +

@@ -175,12 +175,9 @@ Quaternion Orientation::Rotation() const {
     return quat_;
 }
 
-VECTOR3 Orientation::Angles() const {
-    if (!anglesValid_) {
-        angles_ = AnglesFromMatrix(Matrix());
-        anglesValid_ = true;
-    }
-    return angles_;
+void Orientation::ComputeAngles() const {
+    angles_ = AnglesFromMatrix(Matrix());
+    anglesValid_ = true;
 }
 
 }  // namespace host

@@ -61,10 +61,17 @@ public:
     void SetMatrix(const MATRIX3 &m);
     void SetQuaternion(const Quaternion &q);
     const MATRIX3 &Matrix() const;
-    VECTOR3 Angles() const;
+    // Read in every state record a vessel asks for: inline while the angles
+    // are at hand, which they are unless the matrix was set last.
+    VECTOR3 Angles() const {
+        if (!anglesValid_) ComputeAngles();
+        return angles_;
+    }
     Quaternion Rotation() const;
 
 private:
+    void ComputeAngles() const;
+
     mutable MATRIX3 matrix_;
     mutable VECTOR3 angles_;
     mutable Quaternion quat_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 
@@ -140,12 +141,6 @@ AnimationComponent *SimVessel::AddAnimationComponent(UINT anim, double state0, d
     return a.components.back().get();
 }
 
-bool SimVessel::SetAnimation(UINT anim, double state) {
-    if (anim >= animations.size()) return false;
-    animations[anim].state = state;
-    return true;
-}
-
 bool SimVessel::Owns(const Propellant *p) const {
     return std::any_of(propellants.begin(), propellants.end(), [p](const auto &q) { return q.get() == p; });
 }
@@ -265,8 +260,15 @@ double SimVessel::Mass() const {
     return m;
 }
 
+// A module reads the whole record as zeros but for what the host fills in.
+// Called several times per vessel and step: every member before the arrays
+// is written once, each with its value, and only the arrays (three quarters
+// of the record) are cleared in one go.
 void SimVessel::GetStatus(VESSELSTATUS &status) const {
-    std::memset(&status, 0, sizeof status);
+    static_assert(offsetof(VESSELSTATUS, vdata) + sizeof status.vdata == offsetof(VESSELSTATUS, fdata) &&
+                      offsetof(VESSELSTATUS, fdata) + sizeof status.fdata == offsetof(VESSELSTATUS, flag) &&
+                      offsetof(VESSELSTATUS, flag) + sizeof status.flag == sizeof(VESSELSTATUS),
+                  "the arrays close the record, one after another");
     status.rpos = rpos_;
     status.rvel = rvel_;
     status.vrot = avel_;
@@ -278,8 +280,12 @@ void SimVessel::GetStatus(VESSELSTATUS &status) const {
     }
     status.fuel = maxFuel > 0 ? fuel / maxFuel : 0;
     status.eng_main = ThrusterGroupLevel(THGROUP_MAIN);
+    status.eng_hovr = 0;
     status.rbody = nullptr;  // the central body is not an object of this host
+    status.base = nullptr;
+    status.port = 0;
     status.status = 0;
+    std::memset(&status.vdata, 0, sizeof(VESSELSTATUS) - offsetof(VESSELSTATUS, vdata));
 }
 
 void SimVessel::DefSetState(const VESSELSTATUS &status) {
@@ -317,27 +323,33 @@ SimVessel *SimVessel::Parent() const {
 
 namespace {
 constexpr unsigned Bit(int mode) { return 1u << mode; }
-// Modes 1 to 6 exclude one another, except that kill rotation may stand
-// beside horizon level.
-constexpr unsigned kExclusive = Bit(1) | Bit(2) | Bit(3) | Bit(4) | Bit(5) | Bit(6);
 }  // namespace
 
+// As the simulator does it: the mode's bit first; then, in ascending order,
+// every other of modes 1 to 6 that is on goes off with its own callback
+// (kill rotation lets horizon level stand, not the other way round); the
+// callback of the mode switched on comes last. Hold altitude (7) excludes
+// nothing.
 bool SimVessel::ActivateNavmode(int mode) {
-    if (mode < 1 || mode > 7) return false;
+    if (mode < NAVMODE_KILLROT || mode > NAVMODE_HOLDALT) return false;
     if (navmodes_ & Bit(mode)) return false;
-    if (Bit(mode) & kExclusive) {
-        unsigned keep = 0;
-        if (mode == NAVMODE_KILLROT) keep = Bit(NAVMODE_HLEVEL);
-        if (mode == NAVMODE_HLEVEL) keep = Bit(NAVMODE_KILLROT);
-        navmodes_ &= ~(kExclusive & ~keep);
-    }
     navmodes_ |= Bit(mode);
+    if (mode != NAVMODE_HOLDALT) {
+        for (int other = NAVMODE_KILLROT; other <= NAVMODE_ANTINORMAL; ++other) {
+            if (other == mode || (mode == NAVMODE_KILLROT && other == NAVMODE_HLEVEL)) continue;
+            if (!(navmodes_ & Bit(other))) continue;
+            navmodes_ &= ~Bit(other);
+            if (callbacks2_ != nullptr) callbacks2_->clbkNavMode(other, false);
+        }
+    }
+    if (callbacks2_ != nullptr) callbacks2_->clbkNavMode(mode, true);
     return true;
 }
 
 bool SimVessel::DeactivateNavmode(int mode) {
-    if (mode < 1 || mode > 7 || !(navmodes_ & Bit(mode))) return false;
+    if (mode < NAVMODE_KILLROT || mode > NAVMODE_HOLDALT || !(navmodes_ & Bit(mode))) return false;
     navmodes_ &= ~Bit(mode);
+    if (callbacks2_ != nullptr) callbacks2_->clbkNavMode(mode, false);
     return true;
 }
 

@@ -85,7 +85,11 @@ public:
     // Null when the animation does not exist or the parent is not one of its components.
     AnimationComponent *AddAnimationComponent(UINT anim, double state0, double state1, MGROUP_TRANSFORM *transform,
                                               AnimationComponent *parent);
-    bool SetAnimation(UINT anim, double state);
+    bool SetAnimation(UINT anim, double state) {
+        if (anim >= animations.size()) return false;
+        animations[anim].state = state;
+        return true;
+    }
 
     // Validation of handles a module passes back.
     bool Owns(const Propellant *p) const;
@@ -132,9 +136,16 @@ public:
     SimVessel *Parent() const;
 
     // ---- navigation modes ----
+    // Switch a mode (1 to 7) on or off as the simulator does, calling the
+    // vessel's clbkNavMode for every mode that changes; false when nothing
+    // changed (the mode was already so, or is no mode).
     bool ActivateNavmode(int mode);
     bool DeactivateNavmode(int mode);
-    bool NavmodeActive(int mode) const { return mode >= 1 && mode <= 7 && (navmodes_ & (1u << mode)) != 0; }
+    // Asked five times in every step of a satellite: a shift and a mask. Only
+    // bits 1 to 7 are ever set, so any other number reads as off.
+    bool NavmodeActive(int mode) const {
+        return static_cast<unsigned>(mode) < 32u && ((navmodes_ >> static_cast<unsigned>(mode)) & 1u) != 0;
+    }
     unsigned NavmodeMask() const { return navmodes_; }
 
     // ---- callbacks ----

@@ -421,6 +421,7 @@ void Simulation::Step(double dt) {
         if (VESSEL2 *cb = vessels_[i]->Callbacks()) cb->clbkPreStep(t0, dt, mjd0);
     for (StepObserver *o : observers_) o->PreStepsDone(*this, stepCount_ + 1, t0, dt);
     UpdateStates(dt);
+    EndStoppedKillRotation();
     // The clock counts equal steps rather than adding them up: k steps of dt
     // reach exactly k dt, so that what is due at 10 s with steps of 0.1 s
     // happens after the 100th step, not a step later for the rounding.
@@ -444,6 +445,15 @@ void Simulation::UpdateStates(double dt) {
         if (v->ParentLink() != nullptr) continue;
         PropagateFree(*v, dt, body_);
         PlaceChildren(*v);
+    }
+}
+
+void Simulation::EndStoppedKillRotation() {
+    // Whatever stopped the vessel, the mode has nothing left to do.
+    for (size_t i = 0; i < vessels_.size(); ++i) {
+        SimVessel &v = *vessels_[i];
+        if (v.NavmodeActive(NAVMODE_KILLROT) && length(v.AngularVel()) < kKillRotationDone)
+            v.DeactivateNavmode(NAVMODE_KILLROT);
     }
 }
 

@@ -2,7 +2,9 @@
 // in the simulator's order:
 //   1. every vessel's clbkPreStep (time at the start of the step),
 //   2. the state update: free vessels are propagated, attached vessels placed
-//      on their parents, parents before children,
+//      on their parents, parents before children; then kill rotation goes
+//      off (with its clbkNavMode) on every vessel that rotates at less than
+//      1e-5 rad/s,
 //   3. every vessel's clbkPostStep (time at the end of the step),
 //   4. removal of the vessels marked for deletion during the step.
 // Observers (step_observer.h) are told after 1 and after 2, of every detach
@@ -149,6 +151,10 @@ private:
     const SimVessel *FindAttachmentLoop() const;
     void PlaceOnParent(SimVessel &child);
     void UpdateStates(double dt);
+    // Kill rotation goes off once the vessel's rotation is below the
+    // simulator's threshold, after the state update of the step.
+    void EndStoppedKillRotation();
+    static constexpr double kKillRotationDone = 1e-5;  // [rad/s]
     void ApplyGenericDefinition(SimVessel &v, const GenericDefinition &def);
     bool ApplyPendingStatus(SimVessel &v, const StatusLinesRead &status, std::string *error);
 

@@ -184,8 +184,10 @@ TEST_P(Buttons, ConsumeOrPassOnAndChangeOnlyWhatTheKeySays) {
     EXPECT_EQ(Saved(v, "SOLP"), c.solpAfter);
     EXPECT_EQ(Saved(v, "DPLY"), c.dplyAfter);
     if (c.switchesModesOff) {
+        // The host tells the vessel of the one mode that went off, as it goes.
         EXPECT_THAT(calls, ElementsAre("DeactivateNavmode(1)", "DeactivateNavmode(3)", "DeactivateNavmode(4)",
-                                       "DeactivateNavmode(5)", "DeactivateNavmode(6)"));
+                                       "VESSEL2::clbkNavMode(4, false)", "DeactivateNavmode(5)",
+                                       "DeactivateNavmode(6)"));
         EXPECT_FALSE(v.NavmodeActive(NAVMODE_RETROGRADE));
     } else {
         EXPECT_THAT(calls, IsEmpty());

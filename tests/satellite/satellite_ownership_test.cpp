@@ -3,7 +3,7 @@
 // which counts what is freed.
 #include <gtest/gtest.h>
 
-#include "frame/module_entry.h"
+#include "module_entry.h"
 #include "satellite_vessel.h"
 #include "support/allocation_counter.h"
 #include "support/host_fixture.h"
@@ -19,17 +19,17 @@ public:
     static void ExpectFreshState(SatelliteVessel &s) {
         EXPECT_EQ(s.arrayProc, 0.0);
         EXPECT_EQ(s.releaseTime, 0.0);
-        EXPECT_EQ(s.arrayState, 0);
-        EXPECT_EQ(s.releaseState, 0);
-        EXPECT_EQ(s.nadirHold, 0);
+        EXPECT_EQ(static_cast<int>(s.arrayState), 0);
+        EXPECT_EQ(static_cast<int>(s.releaseState), 0);
+        EXPECT_EQ(static_cast<int>(s.nadirHold), 0);
     }
     static int &SoundId(SatelliteVessel &s) { return s.soundId; }
     static void Scribble(SatelliteVessel &s) {
         s.arrayProc = 0.7;
         s.releaseTime = 12.0;
-        s.arrayState = 2;
-        s.releaseState = 1;
-        s.nadirHold = 1;
+        s.arrayState = SatelliteVessel::ArrayState::Deployed;
+        s.releaseState = SatelliteVessel::ReleaseState::Counting;
+        s.nadirHold = SatelliteVessel::NadirHold::On;
     }
 };
 

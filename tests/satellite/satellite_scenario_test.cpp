@@ -52,8 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"scan_stops_at_the_first_unreadable_field", {"DPLY 1 x 5", "SOLP 1 x 0.5"}, "1 0.0000",
                  "1 0 0.0000", 0.0},
         LoadCase{"fraction_after_an_integer_is_read_on", {"SOLP 2.5"}, "2 0.5000", "0 0 0.0000", 0.5},
-        LoadCase{"integer_too_large_for_its_field_is_not_read", {"DPLY 1 99999999999 5", "SOLP -99999999999 0.5"},
-                 "0 0.0000", "1 0 0.0000", 0.0},
+        // Held at the end of the range, as the stack holds its state: still no named state.
+        LoadCase{"integer_too_large_for_its_field_is_held_at_its_end", {"DPLY 1 99999999999 5", "SOLP -99999999999 0.5"},
+                 "-2147483648 0.5000", "1 2147483647 5.0000", 0.5},
         LoadCase{"number_too_large_for_a_double_is_not_read", {"SOLP 1 1e999", "DPLY 0 1 -1e400"}, "1 0.0000",
                  "0 1 0.0000", 0.0},
         LoadCase{"out_of_range_values_are_kept", {"SOLP -3 7.5", "DPLY 9 -1 -4"}, "-3 7.5000", "9 -1 -4.0000", 7.5}),

@@ -53,6 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"activated_stops_counting", {"DPLY 1 2 2000.25"}, false, 5.0, "0 0.0000", "1 2 2000.2500", 0.0},
         StepCase{"out_of_range_state_never_activates", {"DPLY 0 5 3000"}, false, 5.0, "0 0.0000", "0 5 3000.0000",
                  0.0},
+        // 4294967297 would wrap round to 1 (counting) if it were read as %d reads.
+        StepCase{"state_beyond_int_never_counts", {"DPLY 0 4294967297 3000"}, false, 5.0, "0 0.0000",
+                 "0 2147483647 3000.0000", 0.0},
         StepCase{"deployed_by_key_before_the_delay_ends", {"SOLP 2 1", "DPLY 0 1 1999.5"}, false, 1.0, "2 1.0000",
                  "1 2 2000.5000", 1.0}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -211,7 +214,8 @@ TEST_F(SatelliteTest, ActivationStepSwitchesModesOffThenPointsAtNadirThenUnfolds
     std::vector<host::CallJournal::Entry> step(sim->Journal()->Entries().begin() + from, sim->Journal()->Entries().end());
     std::vector<std::string> calls;
     for (const auto &e : step) calls.push_back(e.vessel + ": " + e.call);
-    EXPECT_THAT(calls, ElementsAre("Q1: DeactivateNavmode(1)", "Q1: DeactivateNavmode(3)", "Q1: DeactivateNavmode(4)",
+    EXPECT_THAT(calls, ElementsAre("Q1: DeactivateNavmode(1)", "Q1: DeactivateNavmode(3)",
+                                   "Q1: VESSEL2::clbkNavMode(3, false)", "Q1: DeactivateNavmode(4)",
                                    "Q1: DeactivateNavmode(5)", "Q1: DeactivateNavmode(6)", "Q1: GetNavmodeState(1)",
                                    "Q1: GetNavmodeState(3)", "Q1: GetNavmodeState(4)", "Q1: GetNavmodeState(5)",
                                    "Q1: GetNavmodeState(6)", "Q1: GetGlobalPos()", "Q1: GetStatus()",

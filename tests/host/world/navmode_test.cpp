@@ -1,7 +1,8 @@
 // Navigation modes: modes 1 to 6 exclude one another, except that kill
-// rotation may stand beside horizon level; mode 7 stands apart.
+// rotation switched on lets horizon level stand; mode 7 stands apart.
 #include <gtest/gtest.h>
 
+#include "support/host_fixture.h"
 #include "world/sim_vessel.h"
 #include "world/simulation.h"
 
@@ -34,7 +35,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NavCase{"killrot_then_normal", {1, 5}, Bits({5})},
                       NavCase{"normal_then_killrot", {5, 1}, Bits({1})},
                       NavCase{"killrot_beside_hlevel", {2, 1}, Bits({1, 2})},
-                      NavCase{"hlevel_beside_killrot", {1, 2}, Bits({1, 2})},
+                      NavCase{"hlevel_switches_killrot_off", {1, 2}, Bits({2})},
                       NavCase{"antinormal_clears_both", {1, 2, 6}, Bits({6})},
                       NavCase{"holdalt_stands_apart", {7, 3}, Bits({3, 7})},
                       NavCase{"unknown_modes_ignored", {0, 8, -1}, 0u}),
@@ -50,5 +51,39 @@ TEST(Navmode, ActivateAndDeactivateReportWhetherTheyChangedAnything) {
     EXPECT_FALSE(v.DeactivateNavmode(3));
     EXPECT_FALSE(v.NavmodeActive(3));
 }
+
+// Kill rotation goes off after the state update of a step once the vessel
+// rotates at less than 1e-5 rad/s, whatever made it so: here a vessel
+// without a module, which turns at a constant rate of its own.
+struct StopCase {
+    const char *name;
+    double rate;        // [rad/s]
+    bool stillOn;       // kill rotation after the step
+};
+
+class KillRotationEnd : public testing_support::HostTest, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(KillRotationEnd, GoesOffBelowTheThresholdOnly) {
+    host::SimVessel &v = Create("L", "quorvane_launcher", {"STATUS Orbiting Earth", "RPOS 7000000 0 0",
+                                                           "RVEL 0 7546 0", "AROT 0 0 0"}, true);
+    v.SetAngularVel(_V(0, GetParam().rate, 0));
+    v.ActivateNavmode(NAVMODE_KILLROT);
+    v.ActivateNavmode(NAVMODE_HOLDALT);
+    const size_t from = JournalSize();
+    sim->Step(0.1);
+    EXPECT_EQ(v.NavmodeActive(NAVMODE_KILLROT), GetParam().stillOn);
+    EXPECT_TRUE(v.NavmodeActive(NAVMODE_HOLDALT)) << "only kill rotation ends";
+    if (GetParam().stillOn) {
+        EXPECT_TRUE(CallsOf("L", from).empty());
+    } else {
+        EXPECT_EQ(CallsOf("L", from), std::vector<std::string>{"VESSEL2::clbkNavMode(1, false)"});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KillRotationEnd,
+                         ::testing::Values(StopCase{"at_rest", 0.0, false}, StopCase{"just_below", 0.99e-5, false},
+                                           StopCase{"at_the_threshold", 1e-5, true},
+                                           StopCase{"turning", 0.01, true}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace
