@@ -10,12 +10,16 @@ file(MAKE_DIRECTORY ${work})
 
 # Nothing may lead back: every file, read as bytes, is searched for the
 # checkout's path (the build tree lies in it, or is named on its own). A
-# sanitized build's libraries name their source files for the sanitizers'
-# reports, which lead nowhere at run time: there only the build tree counts.
+# sanitized build's libraries name every source file they were made from,
+# generated headers in the build tree among them, for the sanitizers' reports
+# (GCC keeps those paths whatever -ffile-prefix-map says); those names lead
+# nowhere at run time, so there the search is left to the default build's run
+# of this test, and the runs below still prove the archive works on its own.
 file(GLOB_RECURSE files LIST_DIRECTORIES false ${unpacked}/*)
 set(roots ${SOURCE_DIR} ${BUILD_DIR})
 if(SANITIZED)
-  set(roots ${BUILD_DIR})
+  message(STATUS "sanitized build: its libraries name their sources for the sanitizers' reports; no path search")
+  set(roots)
 endif()
 foreach(root IN LISTS roots)
   string(HEX "${root}" needle)
