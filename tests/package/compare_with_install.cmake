@@ -39,7 +39,8 @@ set(expected
   Config/Vessels/quorvane_odd.cfg Config/Vessels/quorvane_even.cfg Config/Vessels/quorvane_stack.cfg
   Meshes/quorvane/quorvane_odd.msh Meshes/quorvane/quorvane_even.msh Textures/quorvane/exhaust.dds
   Scenarios/Quorvane/reference_deployment.scn Doc/Quorvane/README.md Doc/Quorvane/developers.md
-  Doc/Quorvane/pictures/deployment.png Doc/Quorvane/pictures/array_unfolding.png)
+  Doc/Quorvane/pictures/deployment.png Doc/Quorvane/pictures/array_unfolding.png
+  Meshes/quorvane/quorvane_launcher.msh Config/Vessels/quorvane_launcher.cfg Script/Quorvane/reference_deployment.lua)
 foreach(f IN LISTS expected)
   if(NOT f IN_LIST b)
     message(FATAL_ERROR "the archive lacks ${f}")
