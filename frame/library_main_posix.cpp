@@ -5,6 +5,9 @@
 #include "module_entry.h"
 #include "platform.h"
 
+// Module-private names stay out of the global namespace, as in every module
+// source, so that none can meet a global name of the simulator's SDK.
+namespace frame {
 namespace {
 
 HINSTANCE moduleHandle = nullptr;
@@ -13,14 +16,15 @@ HINSTANCE moduleHandle = nullptr;
 HINSTANCE OwnHandle() {
     Dl_info info;
     if (dladdr(reinterpret_cast<void *>(&OwnHandle), &info) == 0 || info.dli_fname == nullptr) return nullptr;
-    return frame::FindLoadedModule(info.dli_fname);
+    return FindLoadedModule(info.dli_fname);
 }
 
 __attribute__((constructor)) void OnLibraryAttach() {
     moduleHandle = OwnHandle();
-    frame::ModuleAttachRoutine(moduleHandle, frame::kProcessAttach);
+    ModuleAttachRoutine(moduleHandle, kProcessAttach);
 }
 
-__attribute__((destructor)) void OnLibraryDetach() { frame::ModuleAttachRoutine(moduleHandle, frame::kProcessDetach); }
+__attribute__((destructor)) void OnLibraryDetach() { ModuleAttachRoutine(moduleHandle, kProcessDetach); }
 
 }  // namespace
+}  // namespace frame
