@@ -10,12 +10,13 @@
 #include <fstream>
 
 #include "support/host_fixture.h"
+#include "support/text_patterns.h"
 #include "world/host_log.h"
 #include "world/sim_vessel.h"
 #include "world/simulation.h"
 
 using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
+using testing_support::MatchesPattern;
 
 namespace {
 
@@ -134,7 +135,7 @@ TEST_P(ScriptErrors, NameTheScriptsFileAndLine) {
         if (!script->Resume(&error)) break;
         error.clear();
     }
-    EXPECT_THAT(error, MatchesRegex(e.message));
+    EXPECT_THAT(error, MatchesPattern(e.message));
     EXPECT_EQ(payload->Parent(), stage) << "nothing let go";
 }
 
