@@ -115,19 +115,6 @@ int XPcall(lua_State *L) {
     return 2;
 }
 
-// collectgarbage: a full collection visits everything the script holds.
-int CollectGarbage(lua_State *L) {
-    const char *option = luaL_optstring(L, 1, "collect");
-    if (std::strcmp(option, "setpause") == 0 || std::strcmp(option, "setstepmul") == 0)
-        return luaL_error(L, "collectgarbage: '%s' is not open to scenario scripts", option);
-    if (std::strcmp(option, "collect") == 0 || std::strcmp(option, "step") == 0)
-        ScriptBudget::Charge(L, lua_gc(L, LUA_GCCOUNT, 0) * 1024L / ScriptBudget::kBytesPerUnit);
-    lua_pushvalue(L, lua_upvalueindex(1));
-    lua_insert(L, 1);
-    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
-    return lua_gettop(L);
-}
-
 // Calls the library's own function (upvalue 1) with the same arguments once
 // its work is charged.
 int CallOriginal(lua_State *L, long units) {
@@ -136,6 +123,17 @@ int CallOriginal(lua_State *L, long units) {
     lua_insert(L, 1);
     lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
     return lua_gettop(L);
+}
+
+// collectgarbage: a full collection visits everything the script holds.
+int CollectGarbage(lua_State *L) {
+    const char *option = luaL_optstring(L, 1, "collect");
+    if (std::strcmp(option, "setpause") == 0 || std::strcmp(option, "setstepmul") == 0)
+        return luaL_error(L, "collectgarbage: '%s' is not open to scenario scripts", option);
+    long units = 0;
+    if (std::strcmp(option, "collect") == 0 || std::strcmp(option, "step") == 0)
+        units = lua_gc(L, LUA_GCCOUNT, 0) * 1024L / ScriptBudget::kBytesPerUnit;
+    return CallOriginal(L, units);
 }
 
 long Length(lua_State *L) {
