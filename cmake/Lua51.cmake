@@ -9,7 +9,7 @@ set(QUORVANE_LUA51_SOURCE_DIR "${CMAKE_SOURCE_DIR}/third_party/lua5.1" CACHE PAT
 
 if(NOT CMAKE_CROSSCOMPILING)
   find_package(PkgConfig REQUIRED)
-  pkg_check_modules(LUA51 REQUIRED IMPORTED_TARGET lua5.1)
+  pkg_check_modules(LUA51 REQUIRED IMPORTED_TARGET GLOBAL lua5.1)
   add_library(quorvane_lua51 INTERFACE)
   target_link_libraries(quorvane_lua51 INTERFACE PkgConfig::LUA51)
   return()

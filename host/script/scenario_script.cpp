@@ -1,12 +1,12 @@
 #include "scenario_script.h"
 
-#include <cstdlib>
+#include <cstdio>
 #include <fstream>
-#include <sstream>
 
 #include <lua.hpp>
 
 #include "files/installation.h"
+#include "script_libraries.h"
 #include "world/host_log.h"
 #include "world/simulation.h"
 
@@ -16,7 +16,19 @@ namespace {
 
 const char kSelfKey[] = "quorvane.script";  // the registry's entry for the script object
 const char kVesselType[] = "vessel";         // the metatable of vessel objects
-const int kHookInterval = 1000;              // instructions between two counts
+
+// Reads a script file piece by piece into lua_load.
+struct FileReader {
+    std::ifstream *in;
+    char buffer[4096];
+};
+
+const char *ReadFile(lua_State *, void *data, size_t *size) {
+    auto &r = *static_cast<FileReader *>(data);
+    r.in->read(r.buffer, sizeof r.buffer);
+    *size = static_cast<size_t>(r.in->gcount());
+    return *size > 0 ? r.buffer : nullptr;
+}
 
 // What the simulator defines in Lua itself: run, and the waits as loops
 // over frames. Handed the script loader, which it keeps to itself.
@@ -136,41 +148,63 @@ struct ScriptAccess {
     static int Skip(lua_State *L) { return lua_yield(L, 0); }
 
     // Lua reports errors by a long jump, past any C++ destructor: the C++
-    // objects live in a scope that ends before an error is raised.
+    // objects live in a scope that ends before an error is raised (lua_load
+    // raises none; it reports).
     static int LoadScript(lua_State *L) {
         const char *requested = luaL_checkstring(L, 1);
-        bool loaded = false;
+        char refused[600] = "";
+        int status = 0;
         {
             const std::string name = NormalisePath(requested);
             const std::string file = "Script/" + name + ".lua";
             std::ifstream in;
             if (SafeRelativeName(name)) in.open(Self(L).scriptFolder_ + "/" + name + ".lua", std::ios::binary);
             if (!SafeRelativeName(name)) {
-                lua_pushfstring(L, "run: '%s' is no script name below the Script folder", requested);
+                std::snprintf(refused, sizeof refused, "run: '%.400s' is no script name below the Script folder",
+                              requested);
             } else if (!in) {
-                lua_pushfstring(L, "run: no script %s", file.c_str());
+                std::snprintf(refused, sizeof refused, "run: no script %.400s", file.c_str());
             } else {
-                std::ostringstream text;
-                text << in.rdbuf();
-                const std::string chunk = text.str();
-                loaded = luaL_loadbuffer(L, chunk.data(), chunk.size(), ("@" + file).c_str()) == 0;
+                FileReader reader{&in, {}};
+                status = LoadSource(L, &ReadFile, &reader, ("@" + file).c_str());
             }
         }
-        return loaded ? 1 : lua_error(L);
+        if (refused[0] != '\0') lua_pushstring(L, refused);
+        if (refused[0] != '\0') return lua_error(L);
+        return status == 0 ? 1 : lua_error(L);
     }
 
+    // A frame's lines are limited, and each line's length: a script that
+    // prints in a loop fills no more than a bounded part of the log.
     static int Print(lua_State *L) {
+        ScenarioScript &self = Self(L);
+        if (self.printed_ > ScenarioScript::kPrintLinesPerFrame) return 0;
+        if (self.printed_++ == ScenarioScript::kPrintLinesPerFrame) {
+            HostLog::Instance().Write("script: more lines printed in this frame are not logged");
+            return 0;
+        }
         const int n = lua_gettop(L);
-        lua_pushstring(L, "script:");
+        luaL_Buffer b;
+        luaL_buffinit(L, &b);
+        luaL_addstring(&b, "script:");
         for (int i = 1; i <= n; ++i) {
-            lua_pushstring(L, i > 1 ? "\t" : " ");
+            luaL_addstring(&b, i > 1 ? "\t" : " ");
             lua_getglobal(L, "tostring");
             lua_pushvalue(L, i);
             lua_call(L, 1, 1);
             if (!lua_isstring(L, -1)) return luaL_error(L, "'tostring' must return a string to 'print'");
+            luaL_addvalue(&b);
         }
-        lua_concat(L, 1 + 2 * n);
-        HostLog::Instance().Write(lua_tostring(L, -1));
+        luaL_pushresult(&b);
+        size_t length = 0;
+        const char *line = lua_tolstring(L, -1, &length);
+        if (length > ScenarioScript::kPrintLineLength) {
+            lua_pushlstring(L, line, ScenarioScript::kPrintLineLength);
+            lua_pushfstring(L, " [... %d bytes in all]", static_cast<int>(length));
+            lua_concat(L, 2);
+            line = lua_tostring(L, -1);
+        }
+        HostLog::Instance().Write(line);
         return 0;
     }
 };
@@ -179,36 +213,16 @@ ScenarioScript::ScenarioScript(Simulation &sim, std::string scriptFolder)
     : sim_(sim), scriptFolder_(std::move(scriptFolder)) {}
 
 ScenarioScript::~ScenarioScript() {
-    if (state_ != nullptr) lua_close(state_);
-}
-
-void *ScenarioScript::Allocate(void *self, void *block, size_t oldSize, size_t newSize) {
-    auto &s = *static_cast<ScenarioScript *>(self);
-    if (newSize == 0) {
-        std::free(block);
-        s.memory_ -= oldSize;
-        return nullptr;
-    }
-    if (newSize > oldSize && s.memory_ + (newSize - oldSize) > kMemoryLimit) return nullptr;
-    void *grown = std::realloc(block, newSize);
-    if (grown != nullptr) s.memory_ = s.memory_ - oldSize + newSize;
-    return grown;
-}
-
-void ScenarioScript::CountInstructions(lua_State *L, lua_Debug *) {
-    ScenarioScript &self = ScriptAccess::Self(L);
-    self.budget_ -= kHookInterval;
-    if (self.budget_ >= 0) return;
-    // Without a place: the script's line is added where the error is reported.
-    lua_pushfstring(L, "ran for %d million instructions without handing back a frame (proc.skip)",
-                    static_cast<int>(kInstructionsPerFrame / 1000000));
-    lua_error(L);
+    if (state_ == nullptr) return;
+    // Whatever runs while the state closes has a frame's budget too.
+    budget_.Renew(state_);
+    lua_close(state_);
 }
 
 std::unique_ptr<ScenarioScript> ScenarioScript::Start(Simulation &sim, const std::string &scriptFolder,
                                                       const std::string &name, std::string *error) {
     std::unique_ptr<ScenarioScript> script(new ScenarioScript(sim, scriptFolder));
-    lua_State *L = lua_newstate(&ScenarioScript::Allocate, script.get());
+    lua_State *L = script->budget_.NewState();
     if (L == nullptr) {
         if (error != nullptr) *error = "cannot start Lua";
         return nullptr;
@@ -217,19 +231,7 @@ std::unique_ptr<ScenarioScript> ScenarioScript::Start(Simulation &sim, const std
     lua_pushlightuserdata(L, script.get());
     lua_setfield(L, LUA_REGISTRYINDEX, kSelfKey);
 
-    // Only the libraries a scenario script needs; none that reaches files,
-    // the system or other modules.
-    const luaL_Reg libraries[] = {{"", luaopen_base}, {LUA_TABLIBNAME, luaopen_table},
-                                  {LUA_STRLIBNAME, luaopen_string}, {LUA_MATHLIBNAME, luaopen_math}};
-    for (const luaL_Reg &lib : libraries) {
-        lua_pushcfunction(L, lib.func);
-        lua_pushstring(L, lib.name);
-        lua_call(L, 1, 0);
-    }
-    for (const char *unsafe : {"dofile", "loadfile"}) {
-        lua_pushnil(L);
-        lua_setglobal(L, unsafe);
-    }
+    OpenScriptLibraries(L);
     lua_pushcfunction(L, &ScriptAccess::Print);
     lua_setglobal(L, "print");
 
@@ -251,6 +253,10 @@ std::unique_ptr<ScenarioScript> ScenarioScript::Start(Simulation &sim, const std
     lua_newtable(L);
     luaL_register(L, nullptr, methods);
     lua_setfield(L, -2, "__index");
+    // Hidden from getmetatable and setmetatable: a script neither changes
+    // nor replaces what every vessel object shares.
+    lua_pushstring(L, kVesselType);
+    lua_setfield(L, -2, "__metatable");
     lua_pop(L, 1);
 
     if (luaL_loadbuffer(L, kPrelude, sizeof kPrelude - 1, "=host") != 0) {
@@ -266,7 +272,6 @@ std::unique_ptr<ScenarioScript> ScenarioScript::Start(Simulation &sim, const std
     // The script runs in a coroutine of its own, kept in the registry.
     script->thread_ = lua_newthread(L);
     luaL_ref(L, LUA_REGISTRYINDEX);
-    lua_sethook(script->thread_, &ScenarioScript::CountInstructions, LUA_MASKCOUNT, kHookInterval);
     lua_getglobal(script->thread_, "run");
     lua_pushstring(script->thread_, name.c_str());
     if (!script->Continue(1, error)) return nullptr;
@@ -276,7 +281,8 @@ std::unique_ptr<ScenarioScript> ScenarioScript::Start(Simulation &sim, const std
 bool ScenarioScript::Resume(std::string *error) { return finished_ || Continue(0, error); }
 
 bool ScenarioScript::Continue(int arguments, std::string *error) {
-    budget_ = kInstructionsPerFrame;
+    budget_.Renew(thread_);
+    printed_ = 0;
     const int status = lua_resume(thread_, arguments);
     if (status == LUA_YIELD) {
         lua_settop(thread_, 0);

@@ -17,16 +17,21 @@
 //   proc.skip(), proc.wait_simtime(t), proc.wait_simdt(dt)
 //   run(name)
 // Of Lua's libraries only the base (without its file functions), string,
-// table and math are opened: a script reads and writes no file. print goes
-// to the host's log.
+// table and math are opened (script_libraries.h): a script reads and writes
+// no file and loads no precompiled chunk. What it may do before it hands
+// back a frame, and the memory it may hold, is bounded (script_budget.h).
+// print goes to the host's log: at most kPrintLinesPerFrame lines a frame,
+// each cut at kPrintLineLength bytes.
 #ifndef QUORVANE_HOST_SCRIPT_SCENARIO_SCRIPT_H
 #define QUORVANE_HOST_SCRIPT_SCENARIO_SCRIPT_H
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
+#include "script_budget.h"
+
 struct lua_State;
-struct lua_Debug;
 
 namespace host {
 
@@ -49,25 +54,20 @@ public:
     // The script has run to its end (or failed).
     bool Finished() const { return finished_; }
 
-    // What a script may do before it hands back a frame [Lua instructions],
-    // and the memory it may hold [bytes]: a script that never yields or grows
-    // without end stops with an error instead of hanging the host.
-    static constexpr long kInstructionsPerFrame = 100000000;
-    static constexpr size_t kMemoryLimit = 64u << 20;
+    static constexpr int kPrintLinesPerFrame = 100;
+    static constexpr std::size_t kPrintLineLength = 4096;
 
 private:
     ScenarioScript(Simulation &sim, std::string scriptFolder);
     bool Continue(int arguments, std::string *error);
-    static void *Allocate(void *self, void *block, size_t oldSize, size_t newSize);
-    static void CountInstructions(lua_State *L, lua_Debug *ar);
 
     friend struct ScriptAccess;
     Simulation &sim_;
     std::string scriptFolder_;
     lua_State *state_ = nullptr;
     lua_State *thread_ = nullptr;
-    long budget_ = 0;
-    size_t memory_ = 0;
+    ScriptBudget budget_;  // the destructor closes state_ while this still stands
+    int printed_ = 0;      // lines printed in this frame
     bool finished_ = false;
 };
 

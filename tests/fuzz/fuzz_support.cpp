@@ -43,16 +43,6 @@ std::filesystem::path NewWorkingFolder() {
     return {};
 }
 
-// QUORVANE_FUZZ_VERBOSE=1 shows why a run refused its input.
-bool RunOnce(const host::RunOptions &options) {
-    host::ScenarioRun run(options, {});
-    std::string error;
-    const bool ok = run.Load(&error) && run.Run(&error);
-    static const bool verbose = std::getenv("QUORVANE_FUZZ_VERBOSE") != nullptr;
-    if (!ok && verbose) std::fprintf(stderr, "  refused: %s\n", error.c_str());
-    return ok;
-}
-
 }  // namespace
 
 void SetUp() {
@@ -76,6 +66,18 @@ void SetUp() {
         return true;
     }();
     (void)done;
+}
+
+bool RunScenario(const host::RunOptions &options, std::string *error) {
+    bool ok = false;
+    {
+        host::ScenarioRun run(options, {});
+        ok = run.Load(error) && run.Run(error);
+    }
+    host::HostLog::Instance().Clear();
+    static const bool verbose = std::getenv("QUORVANE_FUZZ_VERBOSE") != nullptr;
+    if (!ok && verbose) std::fprintf(stderr, "  refused: %s\n", error->c_str());
+    return ok;
 }
 
 // The build tree holds the program (in tests/fuzz or fuzz) and the modules;
@@ -113,6 +115,18 @@ void Finding(const std::string &message) {
     std::abort();
 }
 
+host::RunOptions RoadOptions(const std::string &scenario, const std::string &root, const std::string &save) {
+    host::RunOptions options;
+    options.scenario = scenario;
+    options.root = root;
+    options.dt = 1;
+    options.hasUntil = true;
+    options.until = 3;
+    options.save = save;
+    options.quiet = true;
+    return options;
+}
+
 void ScenarioRoad(const std::string &text) {
     SetUp();
     const std::string input = "road_input.scn", first = "road_first.scn", second = "road_second.scn";
@@ -120,26 +134,16 @@ void ScenarioRoad(const std::string &text) {
     std::remove(second.c_str());
     WriteFile(input, text);
 
-    host::RunOptions options;
-    options.scenario = input;
-    options.root = BuildRoot();
-    options.dt = 1;
-    options.hasUntil = true;
-    options.until = 3;
-    options.save = first;
-    options.quiet = true;
-    const bool ran = RunOnce(options);
-    host::HostLog::Instance().Clear();
-    if (!ran) return;
+    host::RunOptions options = RoadOptions(input, BuildRoot(), first);
+    std::string error;
+    if (!RunScenario(options, &error)) return;
 
     // The saved scenario resumes where the run stopped: read at once and
     // saved again without a step, it is the same text.
     options.scenario = first;
     options.until = 0;
     options.save = second;
-    const bool again = RunOnce(options);
-    host::HostLog::Instance().Clear();
-    if (!again) Finding("a saved scenario does not load again:\n" + ReadFile(first));
+    if (!RunScenario(options, &error)) Finding("a saved scenario does not load again (" + error + "):\n" + ReadFile(first));
     const std::string a = ReadFile(first), b = ReadFile(second);
     if (a != b) Finding("a saved scenario saves differently after a reload:\n--- saved\n" + a + "--- again\n" + b);
 }

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "program/command_line.h"
+
 namespace fuzz {
 
 // Moves into a fresh folder of its own below the system's temporary folder
@@ -27,6 +29,14 @@ std::string ReadFile(const std::string &path);
 
 // Fails the run with a message: a finding.
 [[noreturn]] void Finding(const std::string &message);
+
+// Runs the scenario program once; false with its message when it refuses.
+// QUORVANE_FUZZ_VERBOSE=1 shows the message. The host's log is emptied after.
+bool RunScenario(const host::RunOptions &options, std::string *error);
+
+// The road's first run: the scenario in the tree at root, three steps of
+// 1 s, quiet, saved to the file save.
+host::RunOptions RoadOptions(const std::string &scenario, const std::string &root, const std::string &save);
 
 // Runs a scenario text for a few steps of 1 s and saves it; when that
 // succeeds, the saved text must load and save again unchanged.

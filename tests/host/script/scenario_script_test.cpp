@@ -105,10 +105,13 @@ TEST_F(Script, SeesTheSimulatorsClockDateAndWaits) {
 }
 
 TEST_F(Script, ReachesNoFileNorTheSystem) {
-    Write("sandbox", "for _, name in ipairs({'io', 'os', 'package', 'debug', 'require', 'dofile', 'loadfile'}) do\n"
+    Write("sandbox", "for _, name in ipairs({'io', 'os', 'package', 'debug', 'require', 'dofile', 'loadfile',\n"
+                     "                      'newproxy'}) do\n"
                      "  assert(_G[name] == nil, name)\n"
                      "end\n"
-                     "assert(string and table and math and coroutine)\n");
+                     "assert(string.dump == nil)\n"
+                     "assert(string and table and math and coroutine)\n"
+                     "assert(loadstring('return 1 + 1')() == 2)\n");
     std::string error;
     auto script = Start("sandbox", &error);
     ASSERT_NE(script, nullptr) << error;
@@ -128,6 +131,7 @@ class ScriptErrors : public Script, public ::testing::WithParamInterface<ScriptE
 TEST_P(ScriptErrors, NameTheScriptsFileAndLine) {
     const ScriptError &e = GetParam();
     Write(e.name, e.text);
+    Write("compiled", std::string("\x1bLuaQ\0\1\4\x08\4\x08\0", 12));  // precompiled Lua's header
     std::string error;
     auto script = Start(e.name, &error);
     for (int i = 0; i < e.frames && script != nullptr; ++i) {
@@ -163,8 +167,72 @@ INSTANTIATE_TEST_SUITE_P(
                     "Script/Test/runs_a_missing_script.lua:1: run: no script Script/Test/none.lua"},
         ScriptError{"runs_outside_the_folder", "run('../../secret')\n", 0,
                     "Script/Test/runs_outside_the_folder.lua:1: run: '../../secret' is no script name below the Script "
-                    "folder"}),
+                    "folder"},
+        // Hostile scripts: each ends with an error at once; none hangs,
+        // crashes or takes the host's memory.
+        ScriptError{"swallows_the_limit", "while true do\n  pcall(function() while true do end end)\nend\n", 0,
+                    "Script/Test/swallows_the_limit.lua:[12]: ran for 100 million instructions without handing back a "
+                    "frame \\(proc.skip\\)"},
+        ScriptError{"loops_in_its_error_handler",
+                    "xpcall(function() error('x') end, function() while true do end end)\nwhile true do end\n", 0,
+                    "Script/Test/loops_in_its_error_handler.lua:2: ran for 100 million instructions .*"},
+        ScriptError{"loops_in_a_coroutine", "local co = coroutine.wrap(function() while true do end end)\nco()\n", 0,
+                    "Script/Test/loops_in_a_coroutine.lua:2: ran for 100 million instructions .*"},
+        ScriptError{"fails_in_a_coroutine",
+                    "local ok, e = coroutine.resume(coroutine.create(function() error('inner') end))\n"
+                    "assert(not ok)\nerror(e, 0)\n",
+                    0, "Script/Test/fails_in_a_coroutine.lua:3: Script/Test/fails_in_a_coroutine.lua:1: inner"},
+        ScriptError{"recurses_without_end", "local function f() return 1 + f() end\nf()\n", 0,
+                    "Script/Test/recurses_without_end.lua:1: stack overflow.*"},
+        ScriptError{"builds_a_huge_string", "proc.skip()\nlocal s = string.rep('x', 1e9)\n", 1,
+                    "Script/Test/builds_a_huge_string.lua:2: string.rep: a result of 1000000000 bytes is more than a "
+                    "script may hold \\(64 MiB\\)"},
+        ScriptError{"nests_a_pattern_too_deep", "string.find(string.rep('a', 1e5), string.rep('a?', 1e5))\n", 0,
+                    "Script/Test/nests_a_pattern_too_deep.lua:1: pattern too complex"},
+        ScriptError{"backtracks_without_end", "string.find(string.rep('a', 5000), '.-.-.-.-.-b')\n", 0,
+                    "Script/Test/backtracks_without_end.lua:1: ran for 100 million instructions .*"},
+        ScriptError{"shifts_a_table_far", "table.insert({}, -1e9, 1)\n", 0,
+                    "Script/Test/shifts_a_table_far.lua:1: ran for 100 million instructions .*"},
+        ScriptError{"paces_the_collector", "collectgarbage('setpause', 0)\n", 0,
+                    "Script/Test/paces_the_collector.lua:1: collectgarbage: 'setpause' is not open to scenario scripts"},
+        ScriptError{"loads_a_precompiled_string", "assert(loadstring(string.char(27) .. 'LuaQ'))\n", 0,
+                    "Script/Test/loads_a_precompiled_string.lua:1: precompiled chunks are not loaded: only Lua source"},
+        ScriptError{"loads_a_precompiled_piece",
+                    "local piece = string.char(27) .. 'LuaQ'\n"
+                    "assert(load(function() local p = piece; piece = nil; return p end))\n",
+                    0, "Script/Test/loads_a_precompiled_piece.lua:2: precompiled chunks are not loaded: only Lua source"},
+        ScriptError{"runs_a_precompiled_file", "run('Test/compiled')\n", 0,
+                    "Script/Test/runs_a_precompiled_file.lua:1: precompiled chunks are not loaded: only Lua source"},
+        ScriptError{"gives_an_object_a_finaliser", "local p = newproxy(true)\n", 0,
+                    "Script/Test/gives_an_object_a_finaliser.lua:1: attempt to call global 'newproxy' \\(a nil value\\)"},
+        ScriptError{"changes_the_vessels_metatable", "getmetatable(vessel.get_interface('Stage')).__gc = print\n", 0,
+                    "Script/Test/changes_the_vessels_metatable.lua:1: attempt to index a string value"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(Script, WaitingForeverIsARunThatGoesOn) {
+    Write("forever", "proc.wait_simtime(1e300)\n");
+    std::string error;
+    auto script = Start("forever", &error);
+    ASSERT_NE(script, nullptr) << error;
+    for (int i = 0; i < 50; ++i) Frame(*script);
+    EXPECT_FALSE(script->Finished());
+}
+
+TEST_F(Script, PrintsABoundedPartOfTheLogInAFrame) {
+    Write("chatty", "for i = 1, 1000 do print(i) end\nproc.skip()\nprint(string.rep('x', 10000))\n");
+    host::HostLog::Instance().Clear();
+    std::string error;
+    auto script = Start("chatty", &error);
+    ASSERT_NE(script, nullptr) << error;
+    const auto &lines = host::HostLog::Instance().Lines();
+    ASSERT_EQ(lines.size(), host::ScenarioScript::kPrintLinesPerFrame + 1u);
+    EXPECT_EQ(lines.front(), "script: 1");
+    EXPECT_EQ(lines[host::ScenarioScript::kPrintLinesPerFrame - 1], "script: 100");
+    EXPECT_EQ(lines.back(), "script: more lines printed in this frame are not logged");
+    Frame(*script);
+    EXPECT_EQ(lines.back().size(), host::ScenarioScript::kPrintLineLength + std::string(" [... 10008 bytes in all]").size());
+    EXPECT_THAT(lines.back(), MatchesRegex("script: x+ \\[\\.\\.\\. 10008 bytes in all\\]"));
+}
 
 TEST_F(Script, AVesselGoneFromTheSimulationIsAnErrorNotACrash) {
     Write("gone", "local p = vessel.get_interface('Payload')\nproc.skip()\nprint(p:get_name())\n");

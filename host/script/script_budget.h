@@ -1,0 +1,63 @@
+// What a scenario script may spend before it hands back a frame, and the
+// memory it may hold: a script that never yields, grows without end or asks
+// the libraries for unbounded work stops with an error instead of hanging or
+// exhausting the host.
+//
+// Work is counted in units of about one Lua instruction: the instructions
+// themselves (a count hook), the bytes the script allocates, and the work of
+// the library functions whose cost is not in instructions (pattern matching,
+// string building, table shifts and sorts, garbage collection), which charge
+// it here before or while they do it. Counting makes the limit the same on
+// every machine; a time limit behind it catches what no count sees.
+#ifndef QUORVANE_HOST_SCRIPT_SCRIPT_BUDGET_H
+#define QUORVANE_HOST_SCRIPT_SCRIPT_BUDGET_H
+
+#include <chrono>
+#include <cstddef>
+
+struct lua_State;
+struct lua_Debug;
+
+namespace host {
+
+class ScriptBudget {
+public:
+    static constexpr long kUnitsPerFrame = 100000000;
+    static constexpr std::size_t kMemoryLimit = 64u << 20;
+    static constexpr int kSecondsPerFrame = 10;
+    // Bytes allocated per unit of work: copying memory costs about that.
+    static constexpr long kBytesPerUnit = 8;
+
+    ScriptBudget() = default;
+    ScriptBudget(const ScriptBudget &) = delete;
+    ScriptBudget &operator=(const ScriptBudget &) = delete;
+
+    // A Lua state whose every thread is counted here; null when Lua cannot
+    // start. The budget must outlive the state.
+    lua_State *NewState();
+    // A frame's budget, from now.
+    void Renew(lua_State *thread);
+
+    // Charges work done (or about to be done) by a library function; raises
+    // the script's error when the frame's budget is spent. Call it only
+    // where a Lua error may be raised (no C++ object with a destructor alive
+    // in the frames it unwinds).
+    static void Charge(lua_State *L, long units);
+
+    std::size_t Memory() const { return memory_; }
+
+private:
+    static void *Allocate(void *self, void *block, std::size_t oldSize, std::size_t newSize);
+    static void CountInstructions(lua_State *L, lua_Debug *ar);
+    static ScriptBudget &Of(lua_State *L);
+    bool Spent();
+
+    long units_ = kUnitsPerFrame;
+    std::size_t memory_ = 0;
+    std::chrono::steady_clock::time_point deadline_{};
+    bool outOfTime_ = false;
+};
+
+}  // namespace host
+
+#endif

@@ -1,0 +1,1 @@
+print(string.find(string.rep('a', 5000), '.-.-.-.-.-b'))
