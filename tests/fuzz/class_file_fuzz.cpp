@@ -19,9 +19,7 @@ const std::string &Tree() {
         fuzz::SetUp();
         const std::filesystem::path root = std::filesystem::current_path() / "class_tree";
         std::filesystem::create_directories(root / "Config" / "Vessels");
-        std::error_code noLinks;  // Windows makes symbolic links only with privileges: a copy serves as well
-        std::filesystem::create_directory_symlink(fuzz::BuildRoot() + "/Modules", root / "Modules", noLinks);
-        if (noLinks) std::filesystem::copy(fuzz::BuildRoot() + "/Modules", root / "Modules");
+        fuzz::ShowFolder(fuzz::BuildRoot() + "/Modules", (root / "Modules").string());
         return root.string();
     }();
     return tree;

@@ -110,6 +110,12 @@ std::string ReadFile(const std::string &path) {
     return text.str();
 }
 
+void ShowFolder(const std::string &from, const std::string &at) {
+    std::error_code noLinks;
+    std::filesystem::create_directory_symlink(from, at, noLinks);
+    if (noLinks) std::filesystem::copy(from, at, std::filesystem::copy_options::recursive);
+}
+
 void Finding(const std::string &message) {
     std::fprintf(stderr, "finding: %s\n", message.c_str());
     std::abort();

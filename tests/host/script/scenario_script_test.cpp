@@ -231,7 +231,7 @@ TEST_F(Script, PrintsABoundedPartOfTheLogInAFrame) {
     EXPECT_EQ(lines.back(), "script: more lines printed in this frame are not logged");
     Frame(*script);
     EXPECT_EQ(lines.back().size(), host::ScenarioScript::kPrintLineLength + std::string(" [... 10008 bytes in all]").size());
-    EXPECT_THAT(lines.back(), MatchesRegex("script: x+ \\[\\.\\.\\. 10008 bytes in all\\]"));
+    EXPECT_THAT(lines.back(), MatchesPattern("script: x+ \\[\\.\\.\\. 10008 bytes in all\\]"));
 }
 
 TEST_F(Script, AVesselGoneFromTheSimulationIsAnErrorNotACrash) {
