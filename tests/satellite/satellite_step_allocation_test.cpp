@@ -14,11 +14,6 @@ using satellite_testing::SatelliteTest;
 
 class StepAllocation : public SatelliteTest {
 protected:
-    void SetUp() override {
-        if (!testing_support::kCountsModuleAllocations) GTEST_SKIP() << testing_support::kModuleAllocationsUncounted;
-        SatelliteTest::SetUp();
-    }
-
     // Allocations made during one simulation step.
     int AllocationsOfStep(double dt) {
         testing_support::AllocationCounter counter;
@@ -26,6 +21,14 @@ protected:
         return counter.Allocations();
     }
 };
+
+// The count is not vacuous: what the host library allocates is seen (on
+// Windows it allocates through its own run-time library, as a module does).
+TEST_F(StepAllocation, TheCounterSeesTheHostsAllocations) {
+    Satellite({});
+    sim->EnableJournal(true);  // the journal records by allocating
+    EXPECT_GT(AllocationsOfStep(0.1), 0);
+}
 
 TEST_F(StepAllocation, NoPathOfTheStepAllocates) {
     host::SimVessel &v = Satellite({"DPLY 0 1 1999.95", "SOLP 1 0.5"});

@@ -12,11 +12,6 @@ namespace {
 
 class StackStepAllocation : public stack_testing::StackTest {
 protected:
-    void SetUp() override {
-        if (!testing_support::kCountsModuleAllocations) GTEST_SKIP() << testing_support::kModuleAllocationsUncounted;
-        StackTest::SetUp();
-    }
-
     // Allocations during one call of the stack's step.
     int AllocationsInStep(host::SimVessel &stack) {
         testing_support::AllocationCounter counter;
