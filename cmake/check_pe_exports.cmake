@@ -1,8 +1,15 @@
-# cmake -DOBJDUMP=<objdump> -DEXPECTED="a;b;..." -DFILES="x.dll;y.dll" -P check_pe_exports.cmake
+# cmake -DOBJDUMP=<objdump> -DEXPECTED="a;b;..." -DFILES="x.dll|y.dll" -P check_pe_exports.cmake
 #
 # Fails unless each PE file's export table names exactly EXPECTED. Runs on
 # the build machine, so a cross build checks its DLLs without running them.
-foreach(file IN LISTS FILES)
+# The files are separated by "|": a list's ";" does not survive the test's
+# command line as one argument.
+string(REPLACE "|" ";" files "${FILES}")
+list(LENGTH files count)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no files to check")
+endif()
+foreach(file IN LISTS files)
   execute_process(COMMAND ${OBJDUMP} -p ${file} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${OBJDUMP} cannot read ${file}")

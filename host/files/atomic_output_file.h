@@ -2,8 +2,8 @@
 // temporary name in the target's folder and renamed over the target only when
 // complete, so a failed or interrupted run never leaves half a file behind.
 // A path that is a symbolic link writes the link's target; the link stays.
-// Temporary files still open when SIGINT or SIGTERM ends the program are
-// removed (unless the program handles those signals itself).
+// Temporary files still open when the user interrupts the program are
+// removed (system/interrupt_cleanup.h).
 #ifndef QUORVANE_HOST_FILES_ATOMIC_OUTPUT_FILE_H
 #define QUORVANE_HOST_FILES_ATOMIC_OUTPUT_FILE_H
 
@@ -33,7 +33,7 @@ public:
 private:
     std::string path_, target_, temporary_;  // as named, after links, being written
     std::FILE *file_ = nullptr;
-    int cleanupSlot_ = -1;  // where the signal handler finds temporary_
+    int cleanupSlot_ = -1;  // where the interrupt handler finds temporary_
     int writeError_ = 0;  // errno of the first failed write
 };
 

@@ -1,6 +1,5 @@
 #include "event_script.h"
 
-#include <sys/stat.h>
 
 #include <fstream>
 
@@ -9,6 +8,7 @@
 #include "key_names.h"
 #include "text/number_text.h"
 #include "text/text_words.h"
+#include "system/file_system.h"
 
 namespace host {
 
@@ -191,8 +191,7 @@ bool ParseEventLines(const std::vector<ScenarioLine> &lines, const std::string &
 
 bool LoadEventFile(const std::string &path, std::vector<ScriptEvent> *events, std::string *error) {
     std::ifstream in(path, std::ios::binary);
-    struct stat st;
-    if (!in || ::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (!in || !IsRegularFile(path)) {
         if (error != nullptr) *error = path + ": cannot open the events file";
         return false;
     }

@@ -21,11 +21,16 @@ std::string NormalisePath(const std::string &path) {
 }
 
 bool SafeRelativeName(const std::string &name) {
-    if (name.empty() || name[0] == '/') return false;
+    if (name.empty() || IsRootedPath(name)) return false;
     std::istringstream parts(name);
     std::string part;
-    while (std::getline(parts, part, '/'))
+    while (std::getline(parts, part, '/')) {
         if (part == ".." || part.empty()) return false;
+#if defined(_WIN32)
+        // "C:x" names a drive's own working folder, "x:y" a file's stream.
+        if (part.find(':') != std::string::npos) return false;
+#endif
+    }
     return true;
 }
 

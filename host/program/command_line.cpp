@@ -42,6 +42,7 @@ public:
     Parser() : app_("", "quorvane-sim") {
         app_.set_help_flag();  // --help prints our own text
         app_.allow_extras();   // unknown options and a second scenario get our own messages
+        app_.allow_windows_style_options(false);  // "/x" is a path on every system, never an option
         app_.add_option("SCENARIO", scenario_);
         Flag("-h,--help", options_.help);
         Flag("-q,--quiet", options_.quiet);

@@ -1,7 +1,5 @@
 #include "scenario_run.h"
 
-#include <sys/stat.h>
-
 #include <cmath>
 #include <cstdio>
 
@@ -10,40 +8,23 @@
 #include "files/scenario_world.h"
 #include "pictures/deployment_picture.h"
 #include "pictures/picture_png.h"
+#include "system/file_system.h"
 #include "world/host_log.h"
 
 namespace host {
 
 namespace {
 
-bool IsFile(const std::string &path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-bool IsFolder(const std::string &path) {
-    struct stat st;
-    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
-}
-
 // A plugin named relative to the working folder or the installation tree.
 std::string FindPlugin(const std::string &name, const std::string &root) {
     const std::string path = NormalisePath(name);
-    if (path.empty() || path[0] == '/' || IsFile(path)) return path;
+    if (path.empty() || IsRootedPath(path) || IsRegularFile(path)) return path;
     const std::string inTree = root + "/" + path;
-    return IsFile(inTree) ? inTree : path;
+    return IsRegularFile(inTree) ? inTree : path;
 }
 
 // Steps shorter than this fraction of themselves are rounding, not time.
 const double kClockTolerance = 1e-6;
-
-// Two names of one file (the same name, a link, a hard link); false when
-// either does not exist.
-bool SameFile(const std::string &a, const std::string &b) {
-    struct stat sa, sb;
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
 
 std::string Short(double value) {
     char text[32];
@@ -55,11 +36,11 @@ std::string Short(double value) {
 
 std::string FindScenario(const std::string &name, const std::string &root) {
     const std::string path = NormalisePath(name);
-    if (IsFile(path)) return path;
-    if (path.empty() || path[0] == '/') return "";
+    if (IsRegularFile(path)) return path;
+    if (path.empty() || IsRootedPath(path)) return "";
     const std::string base = root + "/Scenarios/" + path;
-    if (IsFile(base)) return base;
-    if (IsFile(base + ".scn")) return base + ".scn";
+    if (IsRegularFile(base)) return base;
+    if (IsRegularFile(base + ".scn")) return base + ".scn";
     return "";
 }
 

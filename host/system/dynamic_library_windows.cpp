@@ -8,10 +8,29 @@ namespace host {
 
 const char kLibrarySuffix[] = QUORVANE_LIBRARY_SUFFIX;
 
+namespace {
+
+// A path made full against the working folder, as POSIX reads a path with a
+// slash. The system would otherwise look for a relative path in the
+// program's folder and along its search path first, and load what it finds
+// there.
+std::wstring FullPath(const std::string &path) {
+    const std::wstring wide = Widened(path);
+    const DWORD size = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return wide;
+    std::wstring full(size, L'\0');
+    const DWORD n = GetFullPathNameW(wide.c_str(), size, &full[0], nullptr);
+    if (n == 0 || n >= size) return wide;
+    full.resize(n);
+    return full;
+}
+
+}  // namespace
+
 LibraryHandle LoadLibraryFile(const std::string &path, std::string *error) {
     // The library's own folder first for what it imports, as the simulator
-    // loads modules from their folder.
-    HMODULE module = LoadLibraryExW(Widened(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    // loads modules from their folder (this needs a full path).
+    HMODULE module = LoadLibraryExW(FullPath(path).c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
     if (module == nullptr && error != nullptr) *error = LastErrorText();
     return module;
 }
@@ -32,7 +51,7 @@ std::string LibraryFile(LibraryHandle library) {
 
 bool IsLibraryLoaded(const std::string &path) {
     HMODULE module = nullptr;
-    return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, Widened(path).c_str(), &module) != 0;
+    return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, FullPath(path).c_str(), &module) != 0;
 }
 
 }  // namespace host

@@ -19,6 +19,24 @@ bool MoveIntoPlace(const std::string &from, const std::string &to, std::string *
 // Removes a file; false when there was none or it could not be removed.
 bool RemoveFile(const std::string &path);
 
+// Whether the path names a folder, or a regular file (after links).
+bool IsFolder(const std::string &path);
+bool IsRegularFile(const std::string &path);
+
+// Whether two paths name one file (the same name, a link, a hard link);
+// false when either does not exist.
+bool SameFile(const std::string &a, const std::string &b);
+
+// Whether a path names its place without the working folder ("/x" on POSIX;
+// "C:\x", "C:/x", "\\server\x" and also the drive-relative "\x" and "C:x"
+// on Windows, which the working folder does not fully place either).
+bool IsRootedPath(const std::string &path);
+
+// The file a path names once symbolic links are followed, so that writing
+// it keeps the link; the path itself when it is no link. A link's target
+// need not exist yet.
+std::string FileBehindLinks(const std::string &path);
+
 // This process's id, for names no other process uses.
 unsigned long ProcessId();
 

@@ -13,17 +13,27 @@
 namespace host {
 
 std::FILE *CreateNewFile(const std::string &path, std::string *why) {
-    const int fd = ::_wopen(Widened(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                            _S_IREAD | _S_IWRITE);
+    const std::wstring wide = Widened(path);
+    // Shared for deletion, so that a console interruption can remove the
+    // file while it is still open (interrupt_cleanup_windows.cpp).
+    const HANDLE handle = CreateFileW(wide.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                      CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        if (why != nullptr) *why = LastErrorText();
+        return nullptr;
+    }
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     if (fd < 0) {
         if (why != nullptr) *why = std::strerror(errno);
+        CloseHandle(handle);
+        DeleteFileW(wide.c_str());
         return nullptr;
     }
     std::FILE *f = ::_fdopen(fd, "wb");
     if (f == nullptr) {
         if (why != nullptr) *why = std::strerror(errno);
         ::_close(fd);
-        ::_wunlink(Widened(path).c_str());
+        DeleteFileW(wide.c_str());
     }
     return f;
 }
@@ -37,6 +47,65 @@ bool MoveIntoPlace(const std::string &from, const std::string &to, std::string *
 }
 
 bool RemoveFile(const std::string &path) { return DeleteFileW(Widened(path).c_str()) != 0; }
+
+bool IsFolder(const std::string &path) {
+    const DWORD attributes = GetFileAttributesW(Widened(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool IsRegularFile(const std::string &path) {
+    const DWORD attributes = GetFileAttributesW(Widened(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
+}
+
+namespace {
+
+// The volume and index that identify a file, as the system keeps them.
+bool FileIdentity(const std::string &path, BY_HANDLE_FILE_INFORMATION *info) {
+    const HANDLE handle = CreateFileW(Widened(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return false;
+    const BOOL ok = GetFileInformationByHandle(handle, info);
+    CloseHandle(handle);
+    return ok != 0;
+}
+
+}  // namespace
+
+bool SameFile(const std::string &a, const std::string &b) {
+    BY_HANDLE_FILE_INFORMATION ia, ib;
+    return FileIdentity(a, &ia) && FileIdentity(b, &ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
+           ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+}
+
+bool IsRootedPath(const std::string &path) {
+    if (path.empty()) return false;
+    if (path[0] == '/' || path[0] == '\\') return true;
+    return path.size() >= 2 && path[1] == ':' &&
+           ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+std::string FileBehindLinks(const std::string &path) {
+    const std::wstring wide = Widened(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return path;
+    // Opened through the link, the handle names the final file. A link
+    // whose target does not exist yet cannot be opened: it is written as
+    // named then (replacing the link), as the system's own tools would.
+    const HANDLE handle = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return path;
+    std::wstring resolved(32768, L'\0');
+    const DWORD n = GetFinalPathNameByHandleW(handle, &resolved[0], static_cast<DWORD>(resolved.size()), FILE_NAME_NORMALIZED);
+    CloseHandle(handle);
+    if (n == 0 || n >= resolved.size()) return path;
+    resolved.resize(n);
+    // "\\?\C:\..." and "\\?\UNC\server\..." in the forms other programs show.
+    if (resolved.compare(0, 8, L"\\\\?\\UNC\\") == 0) resolved = L"\\\\" + resolved.substr(8);
+    else if (resolved.compare(0, 4, L"\\\\?\\") == 0) resolved = resolved.substr(4);
+    return Narrowed(resolved);
+}
 
 bool IsTerminal(std::FILE *stream) { return ::_isatty(::_fileno(stream)) != 0; }
 

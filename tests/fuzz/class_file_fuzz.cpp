@@ -1,7 +1,6 @@
 // A class file in an installation tree whose modules are the build's: read,
 // a vessel of the class created (with its module if it names one of them),
 // set up, stepped and destroyed.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +19,7 @@ const std::string &Tree() {
         fuzz::SetUp();
         const std::filesystem::path root = std::filesystem::current_path() / "class_tree";
         std::filesystem::create_directories(root / "Config" / "Vessels");
-        std::filesystem::create_directory_symlink(fuzz::BuildRoot() + "/Modules", root / "Modules");
+        fuzz::ShowFolder(fuzz::BuildRoot() + "/Modules", (root / "Modules").string());
         return root.string();
     }();
     return tree;

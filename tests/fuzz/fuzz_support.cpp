@@ -1,8 +1,5 @@
 #include "fuzz_support.h"
 
-#include <dlfcn.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +7,8 @@
 #include <sstream>
 
 #include "program/scenario_run.h"
+#include "system/dynamic_library.h"
+#include "system/file_system.h"
 #include "world/host_log.h"
 
 namespace fuzz {
@@ -18,33 +17,49 @@ namespace {
 
 const char *const kModules[] = {"quorvane_odd", "quorvane_even", "quorvane_stack"};
 
-// The modules stay loaded from here on: a vessel's end unloads its module
-// when it was the last user, and coverage counters of an unloaded library
-// would point at freed memory.
+// The modules stay loaded from here on (this reference is never given
+// back): a vessel's end unloads its module when it was the last user, and
+// coverage counters of an unloaded library would point at freed memory.
 void PinModules() {
     for (const char *name : kModules) {
-        const std::string path = BuildRoot() + "/Modules/" + name + ".so";
-        if (::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE) == nullptr) {
-            std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), ::dlerror());
+        const std::string path = BuildRoot() + "/Modules/" + name + host::kLibrarySuffix;
+        std::string error;
+        if (host::LoadLibraryFile(path, &error) == nullptr) {
+            std::fprintf(stderr, "cannot load %s: %s\n", path.c_str(), error.c_str());
             std::abort();
         }
     }
+}
+
+// A new folder of this process's own in the system's temporary folder.
+std::filesystem::path NewWorkingFolder() {
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (unsigned n = 0; n < 1000; ++n) {
+        const std::filesystem::path folder =
+            base / ("quorvane-fuzz-" + std::to_string(host::ProcessId()) + "-" + std::to_string(n));
+        std::error_code error;
+        if (std::filesystem::create_directory(folder, error)) return folder;
+    }
+    return {};
 }
 
 }  // namespace
 
 void SetUp() {
     static const bool done = [] {
-        std::string folder = (std::filesystem::temp_directory_path() / "quorvane-fuzz-XXXXXX").string();
-        if (::mkdtemp(&folder[0]) == nullptr || ::chdir(folder.c_str()) != 0) {
-            std::perror("cannot make a working folder");
+        const std::filesystem::path folder = NewWorkingFolder();
+        std::error_code error;
+        if (folder.empty() || (std::filesystem::current_path(folder, error), error)) {
+            std::fprintf(stderr, "cannot make a working folder in %s\n",
+                         std::filesystem::temp_directory_path().u8string().c_str());
             std::abort();
         }
         // The folder goes when the process ends normally; a crash leaves it
         // for a look at what the input wrote.
-        static const std::string kept = folder;
+        static const std::filesystem::path kept = folder;
         std::atexit([] {
             std::error_code ignored;
+            std::filesystem::current_path(kept.parent_path(), ignored);  // Windows keeps a folder in use
             std::filesystem::remove_all(kept, ignored);
         });
         PinModules();
@@ -65,8 +80,17 @@ bool RunScenario(const host::RunOptions &options, std::string *error) {
     return ok;
 }
 
+// The build tree holds the program (in tests/fuzz or fuzz) and the modules;
+// found from the program's own place, which holds under an emulator too.
 const std::string &BuildRoot() {
-    static const std::string root = QUORVANE_BUILD_ROOT;
+    static const std::string root = [] {
+        const std::string module = std::string("Modules/quorvane_odd") + host::kLibrarySuffix;
+        std::filesystem::path folder = std::filesystem::u8path(host::ProgramFolder());
+        for (int up = 0; up < 3 && !folder.empty(); ++up, folder = folder.parent_path())
+            if (std::filesystem::exists(folder / std::filesystem::u8path(module))) return folder.u8string();
+        std::fprintf(stderr, "no build tree with %s above %s\n", module.c_str(), host::ProgramFolder().c_str());
+        std::abort();
+    }();
     return root;
 }
 
@@ -84,6 +108,12 @@ std::string ReadFile(const std::string &path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
+}
+
+void ShowFolder(const std::string &from, const std::string &at) {
+    std::error_code noLinks;
+    std::filesystem::create_directory_symlink(from, at, noLinks);
+    if (noLinks) std::filesystem::copy(from, at, std::filesystem::copy_options::recursive);
 }
 
 void Finding(const std::string &message) {

@@ -45,6 +45,11 @@ void ScenarioRoad(const std::string &text);
 // The input as lines (any of \n, \r\n), at most maxLines of them.
 std::vector<std::string> Lines(const std::uint8_t *data, std::size_t size, std::size_t maxLines);
 
+// A folder of the build tree shown at another place: a link to it, or a
+// copy where the system makes no symbolic links (Windows without the
+// privilege, Wine).
+void ShowFolder(const std::string &from, const std::string &at);
+
 }  // namespace fuzz
 
 #endif

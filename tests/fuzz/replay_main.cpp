@@ -15,10 +15,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv);
 
 int main(int argc, char **argv) {
-    LLVMFuzzerInitialize(&argc, &argv);
+    // Found before the target's set-up, which moves into a working folder of
+    // its own: relative names are the caller's.
     std::vector<std::filesystem::path> inputs;
     for (int i = 1; i < argc; ++i) {
-        const std::filesystem::path path = argv[i];
+        const std::filesystem::path path = std::filesystem::absolute(std::filesystem::u8path(argv[i]));
         if (std::filesystem::is_directory(path)) {
             for (const auto &entry : std::filesystem::recursive_directory_iterator(path))
                 if (entry.is_regular_file()) inputs.push_back(entry.path());
@@ -30,6 +31,7 @@ int main(int argc, char **argv) {
         }
     }
     std::sort(inputs.begin(), inputs.end());
+    LLVMFuzzerInitialize(&argc, &argv);
     for (const auto &path : inputs) {
         std::ifstream in(path, std::ios::binary);
         const std::vector<char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

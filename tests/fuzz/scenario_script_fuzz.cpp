@@ -4,8 +4,6 @@
 // must load again. Whatever the script does, the run ends: with the script's
 // error or after its frames, never with a hang, a crash or the host's memory
 // used up (libFuzzer's own limits catch those).
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -67,7 +65,7 @@ const std::string &Tree() {
         std::filesystem::create_directories(root + "/Script/Fuzz");
         for (const char *folder : {"Config", "Modules", "Meshes", "Textures"}) {
             const std::filesystem::path target = fuzz::BuildRoot() + "/" + folder;
-            if (std::filesystem::exists(target)) std::filesystem::create_directory_symlink(target, root + "/" + folder);
+            if (std::filesystem::exists(target)) fuzz::ShowFolder(target.string(), root + "/" + folder);
         }
         return std::filesystem::absolute(root).string();
     }();

@@ -6,6 +6,7 @@
 
 #include "system/dynamic_library.h"
 #include "system/file_system.h"
+#include "system/system_text.h"
 
 #include "text/scenario_stream.h"
 
@@ -19,6 +20,14 @@ std::string TestFolder() { return host::ProgramFolder(); }
 std::string BuildRoot() { return fs::u8path(TestFolder()).parent_path().u8string(); }
 std::string TestModules() { return TestFolder() + "/Modules"; }
 std::string TestPlugins() { return TestFolder() + "/Plugin"; }
+std::string MissingFolderReason() {
+#if defined(_WIN32)
+    return host::ErrorText(ERROR_PATH_NOT_FOUND);
+#else
+    return "No such file or directory";
+#endif
+}
+
 std::string LibraryName(const std::string &name) { return name + host::kLibrarySuffix; }
 
 std::string NewTemporaryFolder(const std::string &prefix) {

@@ -29,6 +29,9 @@ std::string LibraryName(const std::string &name);
 // A new, empty folder in the system's temporary folder, named after prefix.
 std::string NewTemporaryFolder(const std::string &prefix);
 
+// The system's words for a file path whose folder does not exist.
+std::string MissingFolderReason();
+
 // A fresh temporary directory made the current one for the object's life;
 // removed with everything in it afterwards.
 class ScratchDirectory {

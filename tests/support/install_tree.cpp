@@ -1,11 +1,13 @@
 #include "install_tree.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include "host_fixture.h"
 
@@ -20,8 +22,14 @@ InstallTree::InstallTree() {
 }
 
 InstallTree::~InstallTree() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
+    // Windows may hold a folder for a moment after a program that worked in
+    // it has ended (under Wine, the folder itself stays a while).
+    std::error_code error;
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        fs::remove_all(root_, error);
+        if (!error && !fs::exists(root_, error)) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }
 
 void InstallTree::AddClass(const std::string &name, const std::string &text) {

@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "support/host_fixture.h"
 #include "support/install_tree.h"
 
 using ::testing::ElementsAre;
@@ -43,7 +44,7 @@ TEST_F(AtomicOutput, AnAbandonedFileLeavesTheOldOneAndNoTrace) {
 TEST_F(AtomicOutput, UnwritablePlacesAreNamedWithTheReason) {
     std::string error;
     EXPECT_FALSE(host::WriteFileAtomically(dir.Path("missing/out.txt"), "x", &error));
-    EXPECT_EQ(error, "cannot write " + dir.Path("missing/out.txt") + ": No such file or directory");
+    EXPECT_EQ(error, "cannot write " + dir.Path("missing/out.txt") + ": " + testing_support::MissingFolderReason());
     EXPECT_FALSE(host::CheckWritable(dir.Path("Config"), &error));
     EXPECT_THAT(error, HasSubstr("it is a folder"));
     EXPECT_FALSE(host::CheckWritable("", &error));

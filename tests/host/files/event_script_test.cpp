@@ -100,7 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadEvent{"1 hud S 1024 a.svg", "a HUD size reads WxH in pixels, 1 to 16384 each, not '1024'"}));
 
 TEST(EventScript, ScenarioEventsWriteOnlyBelowTheWorkingFolder) {
-    for (const char *line : {"1 save /tmp/x.scn", "1 save ../x.scn", "1 hud S 10x10 a/../../b.svg", "1 save ..\\x.scn"}) {
+    std::vector<std::string> outside = {"1 save /tmp/x.scn", "1 save ../x.scn", "1 hud S 10x10 a/../../b.svg",
+                                        "1 save ..\\x.scn", "1 save \\x.scn", "1 save \\\\server\\share\\x.scn"};
+#if defined(_WIN32)
+    // A drive, a drive's own working folder, and another stream of a file.
+    for (const char *name : {"C:\\x.scn", "c:/x.scn", "C:x.scn", "out/x.scn:hidden"})
+        outside.push_back(std::string("1 save ") + name);
+#endif
+    for (const std::string &line : outside) {
         std::string error;
         EXPECT_FALSE(host::ParseEvent(line, "a.scn:9", EventFiles::WorkingFolderOnly, nullptr, &error)) << line;
         EXPECT_THAT(error, ::testing::HasSubstr("a.scn:9: a scenario's events write only below the working folder"));

@@ -17,6 +17,7 @@
 #include "program_runner.h"
 #include "support/host_fixture.h"
 #include "support/install_tree.h"
+#include "support/text_patterns.h"
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -58,7 +59,7 @@ TEST(SatelliteCheckout, KeysANavigationModeAndABurnShowInTheSavedScenarioAndTheH
     // ended; the satellite counts since its release at the first step.
     const std::string saved = work.ReadFile("end.scn");
     EXPECT_THAT(saved, HasSubstr("\n  SOLP 2 1.0000\n"));
-    EXPECT_THAT(saved, ::testing::ContainsRegex("\n  DPLY 1 1 699\\.9[0-9]{3}\n"));
+    EXPECT_THAT(saved, testing_support::ContainsPattern("\n  DPLY 1 1 699\\.9[0-9]{3}\n"));
     // Nadir pointing holds the attitude with no rotation; the burn used propellant and is over.
     EXPECT_THAT(saved, Not(HasSubstr("VROT")));
     EXPECT_THAT(saved, Not(HasSubstr("THLEVEL")));
@@ -107,10 +108,10 @@ TEST(MainJob, ReportsTheRoadAndTwoRunsSaveTheSameEnd) {
           "\n  Final scenario                    reference_deployment_end.scn\n",
           "\nquorvane-sim: 20301 steps of 0.1 s to t = 2030.100 s"})
         EXPECT_THAT(r.out, HasSubstr(line));
-    EXPECT_THAT(r.out, ::testing::ContainsRegex("\n    speeds relative to the stack    0\\.00[0-4][0-9] m/s \\(QS-59\\) to "
+    EXPECT_THAT(r.out, testing_support::ContainsPattern("\n    speeds relative to the stack    0\\.00[0-4][0-9] m/s \\(QS-59\\) to "
                                                 "0\\.59[0-4][0-9] m/s \\(QS-00\\)\n"));
-    EXPECT_THAT(r.out, ::testing::ContainsRegex("\n  Spread at the end                 [0-9.]+ m from QS-00 to QS-59\n"));
-    EXPECT_THAT(r.out, ::testing::ContainsRegex("\n  Largest nadir error               [0-9.e-]+ rad right after the pre-step, "
+    EXPECT_THAT(r.out, testing_support::ContainsPattern("\n  Spread at the end                 [0-9.]+ m from QS-00 to QS-59\n"));
+    EXPECT_THAT(r.out, testing_support::ContainsPattern("\n  Largest nadir error               [0-9.e-]+ rad right after the pre-step, "
                                                 "0\\.00011 rad at the end of a step\n"));
 
     // The stack removed itself; every satellite is free, activated, its array out and nadir pointing on.

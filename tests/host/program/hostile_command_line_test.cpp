@@ -3,24 +3,22 @@
 // nothing left behind and the input untouched; or in a sound success.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <thread>
 
 #include "program_runner.h"
 #include "support/host_fixture.h"
 #include "support/install_tree.h"
+#include "support/text_patterns.h"
 
 using testing_support::ProgramResult;
 using testing_support::RunQuorvaneSim;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
+using testing_support::MatchesPattern;
 using ::testing::Not;
 
 namespace {
@@ -71,7 +69,7 @@ TEST_P(RefusedRuns, SayWhyInOneLineWriteNothingAndLeaveTheInputAsItWas) {
 
     const ProgramResult r = Run(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_THAT(r.err, MatchesRegex(std::string("quorvane-sim: ") + c.message + "\n"));
+    EXPECT_THAT(r.err, MatchesPattern(std::string("quorvane-sim: ") + c.message + "\n"));
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line on standard error";
     std::vector<std::string> after = tree.List();
     after.erase(std::remove(after.begin(), after.end(), "OrbiterSound_Log.txt"), after.end());
@@ -123,7 +121,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Hostile, ASaveThroughALinkWritesItsTargetAndKeepsTheLink) {
     tree.WriteFile("kept/end.scn", "old\n");
-    std::filesystem::create_symlink("kept/end.scn", tree.Path("end.scn"));
+    std::error_code noLinks;
+    std::filesystem::create_symlink("kept/end.scn", tree.Path("end.scn"), noLinks);
+#if defined(_WIN32)
+    if (noLinks) GTEST_SKIP() << "this system makes no symbolic links here (" << noLinks.message() << ")";
+#endif
+    ASSERT_FALSE(noLinks) << noLinks.message();
     const ProgramResult r = Run({"sat.scn", "--until", "1", "--save", "end.scn", "--quiet"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_TRUE(std::filesystem::is_symlink(tree.Path("end.scn")));
@@ -168,22 +171,22 @@ TEST_F(Hostile, AHugeUnknownLineIsQuotedByItsFirstCharactersOnly) {
     tree.WriteFile("long.scn", Satellite("  NOISE " + std::string(1 << 20, 'x') + "\n"));
     const ProgramResult r = Run({"long.scn", "--until", "0", "--quiet"});
     ASSERT_EQ(r.status, 0) << r.err.substr(0, 300);
-    EXPECT_THAT(r.err, MatchesRegex("quorvane-sim: warning: long.scn:10: vessel Sat: unknown line 'NOISE x{74}\\.\\.\\.'\n"));
+    EXPECT_THAT(r.err, MatchesPattern("quorvane-sim: warning: long.scn:10: vessel Sat: unknown line 'NOISE x{74}\\.\\.\\.'\n"));
 }
 
-// A run ended by SIGINT or SIGTERM while it writes its trace leaves no
-// temporary file behind.
-TEST_F(Hostile, ASignalLeavesNoTemporaryFileBehind) {
-    for (int signal : {SIGINT, SIGTERM}) {
-        const std::string program = testing_support::BuildRoot() + "/quorvane-sim";
-        const pid_t pid = ::fork();
-        ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            if (::chdir(tree.Root().c_str()) != 0) ::_exit(126);
-            ::execl(program.c_str(), program.c_str(), "--root", tree.Root().c_str(), "sat.scn", "--dt", "0.001", "--until",
-                    "90000", "--trace", "t.csv", "--quiet", static_cast<char *>(nullptr));
-            ::_exit(127);
-        }
+// A run the user interrupts while it writes its trace leaves no temporary
+// file behind: SIGINT and SIGTERM on POSIX, Ctrl-C in its console on Windows.
+TEST_F(Hostile, AnInterruptionLeavesNoTemporaryFileBehind) {
+#if defined(_WIN32)
+    const int interruptions[] = {SIGINT};
+#else
+    const int interruptions[] = {SIGINT, SIGTERM};
+#endif
+    for (int signal : interruptions) {
+        testing_support::RunningProgram run(testing_support::BuiltProgram("quorvane-sim"),
+                                            {"--root", tree.Root(), "sat.scn", "--dt", "0.001", "--until", "90000",
+                                             "--trace", "t.csv", "--quiet"},
+                                            tree.Root());
         auto temporary = [&] {
             for (const std::string &f : tree.List())
                 if (f.find("t.csv.tmp-") == 0) return true;
@@ -193,10 +196,13 @@ TEST_F(Hostile, ASignalLeavesNoTemporaryFileBehind) {
         while (!temporary() && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         ASSERT_TRUE(temporary()) << "the run writes its trace under a temporary name";
-        ::kill(pid, signal);
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << "ended by the signal, as before";
+        run.Interrupt(signal);
+        const int status = run.Wait();
+#if !defined(_WIN32)
+        // (On Windows the system's handler ends it with STATUS_CONTROL_C_EXIT; Wine says 0.)
+        EXPECT_EQ(status, 128 + signal) << "ended by the signal, as without the clean-up";
+#endif
+        (void)status;
         EXPECT_FALSE(temporary()) << "signal " << signal;
         EXPECT_FALSE(tree.Exists("t.csv"));
     }

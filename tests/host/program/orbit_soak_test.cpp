@@ -52,7 +52,7 @@ private:
 TEST(OrbitSoak, TenOrbitsAfterDeploymentKeepEverySatellitesEnergyWithinTheIntegratorsError) {
     const double mu = host::CentralBody().mu, radius = 6921000.0;
     const double meanMotion = std::sqrt(mu / (radius * radius * radius));  // [rad/s]
-    const double period = 2 * M_PI / meanMotion;                          // 5731.6 s
+    const double period = 2 * std::acos(-1.0) / meanMotion;               // 5731.6 s
 
     host::RunOptions options;
     options.scenario = host::kReferenceScenario;

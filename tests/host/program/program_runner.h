@@ -2,6 +2,7 @@
 #ifndef QUORVANE_TESTS_HOST_PROGRAM_PROGRAM_RUNNER_H
 #define QUORVANE_TESTS_HOST_PROGRAM_PROGRAM_RUNNER_H
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,31 @@ ProgramResult RunProgram(const std::string &program, const std::vector<std::stri
 // The program at the root of the build tree, run with these arguments in the
 // folder given.
 ProgramResult RunQuorvaneSim(const std::vector<std::string> &args, const std::string &folder);
+
+// The full path of a program of the build tree ("quorvane-sim" gains ".exe"
+// on Windows).
+std::string BuiltProgram(const std::string &name);
+
+// A program started and not yet waited for, so that a test can interrupt it
+// as a user would. Its output goes nowhere.
+class RunningProgram {
+public:
+    RunningProgram(const std::string &program, const std::vector<std::string> &args, const std::string &folder);
+    ~RunningProgram();  // ends the program if it still runs
+    RunningProgram(const RunningProgram &) = delete;
+    RunningProgram &operator=(const RunningProgram &) = delete;
+
+    // The user's interruption: the signal given on POSIX; on Windows Ctrl-C
+    // in the program's console (which it has of its own).
+    void Interrupt(int signal);
+    // The exit status as ProgramResult has it.
+    int Wait();
+
+    struct Process;  // the system's record of it
+
+private:
+    std::unique_ptr<Process> process_;
+};
 
 }  // namespace testing_support
 

@@ -7,10 +7,12 @@
 #include <cmath>
 #include <regex>
 
+#include "files/installation.h"
 #include "pictures/picture_png.h"
 #include "program_runner.h"
 #include "support/host_fixture.h"
 #include "support/install_tree.h"
+#include "support/text_patterns.h"
 #include "system/dynamic_library.h"
 #include "world/rotation.h"
 
@@ -18,7 +20,7 @@ using testing_support::ProgramResult;
 using testing_support::RunQuorvaneSim;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
+using testing_support::MatchesPattern;
 
 namespace {
 
@@ -58,7 +60,7 @@ struct BadInput {
     const char *name;
     std::vector<std::string> args;  // "--root <tree>" is added
     int status;
-    const char *message;              // the whole line on standard error, as a regular expression
+    std::string message;              // the whole line on standard error, as a regular expression
     std::vector<std::string> files;   // written into the tree first, each "name=text"
 };
 void PrintTo(const BadInput &c, std::ostream *os) { *os << c.name; }
@@ -71,7 +73,7 @@ TEST_P(BadInputs, GetOneLineNamingTheFileOrOptionAndLeaveNoOutputBehind) {
     const std::vector<std::string> before = tree.List();
     const ProgramResult r = Run(c.args);
     EXPECT_EQ(r.status, c.status) << r.err;
-    EXPECT_THAT(r.err, MatchesRegex(std::string("quorvane-sim: ") + c.message + "\n"));
+    EXPECT_THAT(r.err, MatchesPattern(std::string("quorvane-sim: ") + c.message + "\n"));
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line on standard error";
     EXPECT_EQ(r.out, "");
     // The modules' own log without the sound add-on is theirs, not the program's output.
@@ -103,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"bad.scn=BEGIN_SHIPS\nA:Carrier\nEND_SHIPS\n"}},
         BadInput{"unknown_class", {"bad.scn"}, 1, "bad.scn:2: unknown vessel class Nope \\(.*Nope.cfg: cannot open configuration file\\)",
                  {"bad.scn=BEGIN_SHIPS\nA:Nope\nEND\nEND_SHIPS\n"}},
-        BadInput{"missing_module", {"bad.scn"}, 1, "bad.scn:2: vessel class Ghost: cannot load module .*Modules/ghost.so: .*",
+        BadInput{"missing_module", {"bad.scn"}, 1, "bad.scn:2: vessel class Ghost: cannot load module .*Modules/ghost\\" + std::string(host::kLibrarySuffix) + ": .*",
                  {"Config/Vessels/Ghost.cfg=Module = ghost\n", "bad.scn=BEGIN_SHIPS\nA:Ghost\nEND\nEND_SHIPS\n"}},
         BadInput{"malformed_class_file", {"orbit.scn"}, 1, "orbit.scn:12: .*Carrier.cfg:1: Size must be a positive number of metres, not '-1'",
                  {"Config/Vessels/Carrier.cfg=Size = -1\n"}},
@@ -141,13 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "vessel 'name:class' and stops at this one",
                  {"bad.scn=BEGIN_SHIPS\n\nA:Carrier\nEND\nEND_SHIPS\n"}},
         BadInput{"save_into_missing_folder", {"orbit.scn", "--save", "nodir/out.scn"}, 1,
-                 "--save: cannot write nodir/out.scn: No such file or directory", {}},
+                 "--save: cannot write nodir/out.scn: " + testing_support::MissingFolderReason(), {}},
         BadInput{"trace_onto_a_folder", {"orbit.scn", "--trace", "Config"}, 1, "--trace: cannot write Config: it is a folder", {}},
         BadInput{"event_output_unwritable", {"orbit.scn", "--until", "1", "--event", "2 hud Sat 10x10 nodir/a.svg"}, 1,
-                 "--event 1: cannot write nodir/a.svg: No such file or directory", {}},
+                 "--event 1: cannot write nodir/a.svg: " + testing_support::MissingFolderReason(), {}},
         BadInput{"plot_into_missing_folder", {"orbit.scn", "--plot", "nodir"}, 1, "--plot: no folder 'nodir'", {}},
         BadInput{"log_into_missing_folder", {"orbit.scn", "--log", "nodir/run.log"}, 1,
-                 "--log: cannot write nodir/run.log: No such file or directory", {}},
+                 "--log: cannot write nodir/run.log: " + testing_support::MissingFolderReason(), {}},
         BadInput{"no_root", {"orbit.scn", "--root", "/nonexistent"}, 1, "--root: no folder '/nonexistent'", {}},
         BadInput{"missing_plugin", {"orbit.scn", "--plugin", "Modules/Plugin/OrbiterSound.dll"}, 1,
                  "--plugin: cannot load plugin Modules/Plugin/OrbiterSound.dll: .*", {}},
@@ -325,8 +327,8 @@ TEST_F(QuorvaneSim, TheLogTellsWhatWasLoadedAndWhatPluginsAndModulesWrote) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.out, HasSubstr("quorvane-sim: wrote run.log\n"));
     const std::string log = tree.ReadFile("run.log");
-    EXPECT_THAT(log, HasSubstr("Plugin " + plugin + "\n"));
-    EXPECT_THAT(log, ::testing::ContainsRegex("Module quorvane_odd" + std::string(host::kLibrarySuffix) + " \\[Build .*, API [0-9]+\\]\n"));
+    EXPECT_THAT(log, HasSubstr("Plugin " + host::NormalisePath(plugin) + "\n"));
+    EXPECT_THAT(log, testing_support::ContainsPattern("Module quorvane_odd" + std::string(host::kLibrarySuffix) + " \\[Build .*, API [0-9]+\\]\n"));
     EXPECT_THAT(log, HasSubstr("OrbiterSound stand-in: "));
     EXPECT_FALSE(tree.Exists("OrbiterSound_Log.txt")) << "the satellites found the sound add-on";
 

@@ -10,12 +10,13 @@
 #include <fstream>
 
 #include "support/host_fixture.h"
+#include "support/text_patterns.h"
 #include "world/host_log.h"
 #include "world/sim_vessel.h"
 #include "world/simulation.h"
 
 using ::testing::HasSubstr;
-using ::testing::MatchesRegex;
+using testing_support::MatchesPattern;
 
 namespace {
 
@@ -138,7 +139,7 @@ TEST_P(ScriptErrors, NameTheScriptsFileAndLine) {
         if (!script->Resume(&error)) break;
         error.clear();
     }
-    EXPECT_THAT(error, MatchesRegex(e.message));
+    EXPECT_THAT(error, MatchesPattern(e.message));
     EXPECT_EQ(payload->Parent(), stage) << "nothing let go";
 }
 
@@ -230,7 +231,7 @@ TEST_F(Script, PrintsABoundedPartOfTheLogInAFrame) {
     EXPECT_EQ(lines.back(), "script: more lines printed in this frame are not logged");
     Frame(*script);
     EXPECT_EQ(lines.back().size(), host::ScenarioScript::kPrintLineLength + std::string(" [... 10008 bytes in all]").size());
-    EXPECT_THAT(lines.back(), MatchesRegex("script: x+ \\[\\.\\.\\. 10008 bytes in all\\]"));
+    EXPECT_THAT(lines.back(), MatchesPattern("script: x+ \\[\\.\\.\\. 10008 bytes in all\\]"));
 }
 
 TEST_F(Script, AVesselGoneFromTheSimulationIsAnErrorNotACrash) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <random>
 
+#include "support/text_patterns.h"
 #include "world/rotation.h"
 #include "world/sim_vessel.h"
 #include "world/simulation.h"
@@ -191,7 +192,7 @@ TEST_F(Attachments, AScenarioLoopOfLinksIsRefusedWithTheLineThatCloses) {
     ASSERT_NE(sim.CreateVessel("A", "payload", &blockA, &error), nullptr) << error;
     ASSERT_NE(sim.CreateVessel("B", "payload", &blockB, &error), nullptr) << error;
     EXPECT_FALSE(sim.FinishCreation(&error));
-    EXPECT_THAT(error, ::testing::MatchesRegex("loop.scn:[48]: [AB] cannot be attached below itself"));
+    EXPECT_THAT(error, testing_support::MatchesPattern("loop.scn:[48]: [AB] cannot be attached below itself"));
     sim.Step(1.0);  // nothing hangs in a loop that nothing places
     EXPECT_EQ(sim.FindNonFiniteVessel(), nullptr);
 }
