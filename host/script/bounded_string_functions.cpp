@@ -20,6 +20,7 @@ const char kEscape = '%';
 const char kSpecials[] = "^$*+?.([%-";
 const int kMaxMatchDepth = 200;       // nesting of the matcher, as later Lua versions limit it
 const long kStepsPerCharge = 1024;    // matcher steps between two charges
+const long kUnitsPerStep = 2;         // a step costs about two Lua instructions
 const std::ptrdiff_t kUnfinished = -1;  // capture lengths with a meaning
 const std::ptrdiff_t kPosition = -2;
 
@@ -41,7 +42,7 @@ struct MatchState {
 void Step(MatchState &ms) {
     if (++ms.steps < kStepsPerCharge) return;
     ms.steps = 0;
-    ScriptBudget::Charge(ms.L, kStepsPerCharge);
+    ScriptBudget::Charge(ms.L, kStepsPerCharge * kUnitsPerStep);
 }
 
 // Before a new attempt at another place of the subject.

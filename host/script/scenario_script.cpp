@@ -169,8 +169,10 @@ struct ScriptAccess {
                 status = LoadSource(L, &ReadFile, &reader, ("@" + file).c_str());
             }
         }
-        if (refused[0] != '\0') lua_pushstring(L, refused);
-        if (refused[0] != '\0') return lua_error(L);
+        if (refused[0] != '\0') {
+            lua_pushstring(L, refused);
+            return lua_error(L);
+        }
         return status == 0 ? 1 : lua_error(L);
     }
 

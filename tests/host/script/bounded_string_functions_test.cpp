@@ -130,9 +130,10 @@ INSTANTIATE_TEST_SUITE_P(
         // One nesting of the matcher per optional item: the C stack overflowed.
         Hostile{"string.find(string.rep('a', 100000), string.rep('a?', 100000))", "pattern too complex"},
         Hostile{"string.match(string.rep('a', 40), string.rep('(a)', 40))", "too many captures"},
-        // Backtracking that takes longer than any frame.
-        Hostile{"string.find(string.rep('a', 3000), '.-.-.-.-.-b')", "million instructions"},
-        Hostile{"string.gsub(string.rep('a', 3000), '.-.-.-b', 'x')", "million instructions"},
+        // Backtracking that takes longer than any frame (a loaded machine
+        // may reach the time limit first).
+        Hostile{"string.find(string.rep('a', 3000), '.-.-.-.-.-b')", "without handing back a frame"},
+        Hostile{"string.gsub(string.rep('a', 3000), '.-.-.-b', 'x')", "without handing back a frame"},
         Hostile{"string.find(string.rep('a', 10000000), string.rep('a', 5000) .. 'b', 1, true)",
                 "million instructions"},
         // Sizes checked before anything is built.

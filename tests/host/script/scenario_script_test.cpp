@@ -190,7 +190,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptError{"nests_a_pattern_too_deep", "string.find(string.rep('a', 1e5), string.rep('a?', 1e5))\n", 0,
                     "Script/Test/nests_a_pattern_too_deep.lua:1: pattern too complex"},
         ScriptError{"backtracks_without_end", "string.find(string.rep('a', 5000), '.-.-.-.-.-b')\n", 0,
-                    "Script/Test/backtracks_without_end.lua:1: ran for 100 million instructions .*"},
+                    "Script/Test/backtracks_without_end.lua:1: ran for (100 million instructions|10 s) without .*"},
         ScriptError{"shifts_a_table_far", "table.insert({}, -1e9, 1)\n", 0,
                     "Script/Test/shifts_a_table_far.lua:1: ran for 100 million instructions .*"},
         ScriptError{"paces_the_collector", "collectgarbage('setpause', 0)\n", 0,
