@@ -19,8 +19,8 @@ namespace {
 const char kEscape = '%';
 const char kSpecials[] = "^$*+?.([%-";
 const int kMaxMatchDepth = 200;       // nesting of the matcher, as later Lua versions limit it
-const long kStepsPerCharge = 1024;    // matcher steps between two charges
-const long kUnitsPerStep = 2;         // a step costs about two Lua instructions
+const ScriptBudget::Units kStepsPerCharge = 1024;  // matcher steps between two charges
+const ScriptBudget::Units kUnitsPerStep = 2;       // a step costs about two Lua instructions
 const std::ptrdiff_t kUnfinished = -1;  // capture lengths with a meaning
 const std::ptrdiff_t kPosition = -2;
 
@@ -32,7 +32,7 @@ struct MatchState {
     lua_State *L;
     int level;  // captures open or closed
     int depth;  // nesting left
-    long steps;  // not yet charged
+    ScriptBudget::Units steps;  // not yet charged
     struct {
         const char *start;
         std::ptrdiff_t length;
@@ -196,7 +196,7 @@ const char *EndCapture(MatchState &ms, const char *s, const char *p) {
 const char *MatchCapture(MatchState &ms, const char *s, int l) {
     l = CheckCapture(ms, l);
     const std::size_t length = static_cast<std::size_t>(ms.capture[l].length);
-    ScriptBudget::Charge(ms.L, static_cast<long>(length / ScriptBudget::kBytesPerUnit));
+    ScriptBudget::Charge(ms.L, static_cast<ScriptBudget::Units>(length) / ScriptBudget::kBytesPerUnit);
     if (static_cast<std::size_t>(ms.sourceEnd - s) >= length && std::memcmp(ms.capture[l].start, s, length) == 0)
         return s + length;
     return nullptr;
@@ -318,8 +318,8 @@ const char *Find(lua_State *L, const char *s, std::size_t length, const char *p,
         const void *hit = std::memchr(from, *p, static_cast<std::size_t>(last - from) + 1);
         if (hit == nullptr) break;
         const char *at = static_cast<const char *>(hit);
-        ScriptBudget::Charge(L, 1 + static_cast<long>((static_cast<std::size_t>(at - from) + plength) /
-                                                      ScriptBudget::kBytesPerUnit));
+        const std::size_t compared = static_cast<std::size_t>(at - from) + plength;
+        ScriptBudget::Charge(L, 1 + static_cast<ScriptBudget::Units>(compared / ScriptBudget::kBytesPerUnit));
         if (std::memcmp(at + 1, p + 1, plength - 1) == 0) return at;
         from = at + 1;
     }
@@ -501,7 +501,7 @@ int StringRep(lua_State *L) {
         return luaL_error(L, "string.rep: a result of %f bytes is more than a script may hold (%d MiB)", total,
                           static_cast<int>(ScriptBudget::kMemoryLimit >> 20));
     const auto n = static_cast<std::size_t>(count);
-    ScriptBudget::Charge(L, static_cast<long>(n + static_cast<std::size_t>(total) / ScriptBudget::kBytesPerUnit));
+    ScriptBudget::Charge(L, static_cast<ScriptBudget::Units>(n + static_cast<std::size_t>(total) / ScriptBudget::kBytesPerUnit));
     luaL_Buffer b;
     luaL_buffinit(L, &b);
     for (std::size_t i = 0; i < n; ++i) luaL_addlstring(&b, s, length);

@@ -39,7 +39,7 @@ bool ScriptBudget::Spent() {
     return outOfTime_;
 }
 
-void ScriptBudget::Charge(lua_State *L, long units) {
+void ScriptBudget::Charge(lua_State *L, Units units) {
     ScriptBudget &self = Of(L);
     self.units_ -= units;
     if (!self.Spent()) return;
@@ -69,7 +69,7 @@ void *ScriptBudget::Allocate(void *self, void *block, std::size_t oldSize, std::
         const std::size_t growth = newSize - oldSize;
         if (s.memory_ + growth > kMemoryLimit) return nullptr;
         // No error can be raised here: the next count sees what was spent.
-        s.units_ -= static_cast<long>(growth / kBytesPerUnit);
+        s.units_ -= static_cast<Units>(growth) / kBytesPerUnit;
     }
     void *grown = std::realloc(block, newSize);
     if (grown != nullptr) s.memory_ = s.memory_ - oldSize + newSize;

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 
 struct lua_State;
 struct lua_Debug;
@@ -22,11 +23,15 @@ namespace host {
 
 class ScriptBudget {
 public:
-    static constexpr long kUnitsPerFrame = 100000000;
+    // 64 bits on every system: a charge worked out from a script's numbers
+    // may pass what Windows' 32-bit long holds.
+    using Units = std::int64_t;
+
+    static constexpr Units kUnitsPerFrame = 100000000;
     static constexpr std::size_t kMemoryLimit = 64u << 20;
     static constexpr int kSecondsPerFrame = 10;
     // Bytes allocated per unit of work: copying memory costs about that.
-    static constexpr long kBytesPerUnit = 8;
+    static constexpr Units kBytesPerUnit = 8;
 
     ScriptBudget() = default;
     ScriptBudget(const ScriptBudget &) = delete;
@@ -42,7 +47,7 @@ public:
     // the script's error when the frame's budget is spent. Call it only
     // where a Lua error may be raised (no C++ object with a destructor alive
     // in the frames it unwinds).
-    static void Charge(lua_State *L, long units);
+    static void Charge(lua_State *L, Units units);
 
     std::size_t Memory() const { return memory_; }
 
@@ -52,7 +57,7 @@ private:
     static ScriptBudget &Of(lua_State *L);
     bool Spent();
 
-    long units_ = kUnitsPerFrame;
+    Units units_ = kUnitsPerFrame;
     std::size_t memory_ = 0;
     std::chrono::steady_clock::time_point deadline_{};
     bool outOfTime_ = false;

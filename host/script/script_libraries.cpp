@@ -117,7 +117,7 @@ int XPcall(lua_State *L) {
 
 // Calls the library's own function (upvalue 1) with the same arguments once
 // its work is charged.
-int CallOriginal(lua_State *L, long units) {
+int CallOriginal(lua_State *L, ScriptBudget::Units units) {
     ScriptBudget::Charge(L, units);
     lua_pushvalue(L, lua_upvalueindex(1));
     lua_insert(L, 1);
@@ -130,26 +130,26 @@ int CollectGarbage(lua_State *L) {
     const char *option = luaL_optstring(L, 1, "collect");
     if (std::strcmp(option, "setpause") == 0 || std::strcmp(option, "setstepmul") == 0)
         return luaL_error(L, "collectgarbage: '%s' is not open to scenario scripts", option);
-    long units = 0;
+    ScriptBudget::Units units = 0;
     if (std::strcmp(option, "collect") == 0 || std::strcmp(option, "step") == 0)
-        units = lua_gc(L, LUA_GCCOUNT, 0) * 1024L / ScriptBudget::kBytesPerUnit;
+        units = ScriptBudget::Units{lua_gc(L, LUA_GCCOUNT, 0)} * 1024 / ScriptBudget::kBytesPerUnit;
     return CallOriginal(L, units);
 }
 
-long Length(lua_State *L) {
+ScriptBudget::Units Length(lua_State *L) {
     luaL_checktype(L, 1, LUA_TTABLE);
-    return static_cast<long>(lua_objlen(L, 1));
+    return static_cast<ScriptBudget::Units>(lua_objlen(L, 1));
 }
 
 // table.insert(t, pos, v) moves the elements from pos to the end (or fills
 // the gap up to a pos beyond it); table.remove(t, pos) those after pos.
 int TableInsert(lua_State *L) {
-    long units = Length(L) + 1;
+    ScriptBudget::Units units = Length(L) + 1;
     if (lua_gettop(L) == 3) {
         const lua_Number pos = luaL_checknumber(L, 2);
         const lua_Number moved = std::fabs(static_cast<lua_Number>(units) - pos);
         if (!(moved < 1e15)) return luaL_error(L, "bad argument #2 to 'insert' (position out of range)");
-        units += static_cast<long>(moved);
+        units += static_cast<ScriptBudget::Units>(moved);
     }
     return CallOriginal(L, units);
 }
@@ -159,12 +159,12 @@ int TableConcat(lua_State *L) {
     const lua_Number first = luaL_optnumber(L, 3, 1);
     const lua_Number last = lua_isnoneornil(L, 4) ? static_cast<lua_Number>(Length(L)) : luaL_checknumber(L, 4);
     const lua_Number count = last - first + 1;
-    return CallOriginal(L, count > 0 && count < 1e15 ? static_cast<long>(count) + 1 : 1);
+    return CallOriginal(L, count > 0 && count < 1e15 ? static_cast<ScriptBudget::Units>(count) + 1 : 1);
 }
 int TableSort(lua_State *L) {
-    const long n = Length(L);
-    long log = 1;
-    while ((1L << log) < n && log < 62) ++log;
+    const ScriptBudget::Units n = Length(L);
+    int log = 1;
+    while ((ScriptBudget::Units{1} << log) < n && log < 62) ++log;
     return CallOriginal(L, n * log + 1);
 }
 int TableForeachi(lua_State *L) { return CallOriginal(L, Length(L) + 1); }
