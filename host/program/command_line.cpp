@@ -2,11 +2,13 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <map>
 #include <sstream>
 
+#include "text/nearest_word.h"
 #include "text/number_text.h"
 
 namespace host {
@@ -45,6 +47,7 @@ public:
         app_.allow_windows_style_options(false);  // "/x" is a path on every system, never an option
         app_.add_option("SCENARIO", scenario_);
         Flag("-h,--help", options_.help);
+        Flag("--version", options_.version);
         Flag("-q,--quiet", options_.quiet);
         Flag("--report", options_.report);
         Flag("--replace-input", options_.replaceInput);
@@ -70,12 +73,24 @@ public:
         for (const std::string &word : app_.remaining()) {
             if (word.size() >= 2 && word[0] == '-') {
                 const bool longName = word.compare(0, 2, "--") == 0;  // "--name=value" names "--name"
-                return Fail("unknown option '" + (longName ? word.substr(0, word.find('=')) : word) + "' (see --help)", error);
+                const std::string name = longName ? word.substr(0, word.find('=')) : word;
+                const std::string nearest = NearestWord(name, KnownOptions());
+                return Fail("unknown option '" + name + "' (" + (nearest.empty() ? "" : "did you mean " + nearest + "? ") +
+                                "see --help)",
+                            error);
             }
             return Fail("one scenario at a time: '" + scenario_ + "' and '" + word + "' (see --help)", error);
         }
         RunOptions &o = options_;
         o.scenario = scenario_;
+        // --trace-every without a value: every step. The last one given wins.
+        std::vector<std::string> &every = values_["--trace-every"];
+        if (!every.empty()) {
+            o.hasTraceEvery = true;
+            o.traceEveryStep = every.back().empty();
+            every.erase(std::remove(every.begin(), every.end(), std::string()), every.end());
+            if (o.traceEveryStep) every.clear();
+        }
         if (!Number("--dt", o.dt, true, "a positive number of seconds", error) ||
             !Number("--until", o.until, false, "a number of seconds from 0", error, &o.hasUntil) ||
             !Number("--trace-every", o.traceEvery, true, "a positive number of seconds", error, &o.hasTraceEvery))
@@ -91,7 +106,7 @@ public:
             !Texts("--events", o.eventFiles, error) || !Texts("--plugin", o.plugins, error))
             return false;
 
-        if (!o.help && o.scenario.empty()) {
+        if (!o.help && !o.version && o.scenario.empty()) {
             o.scenario = kReferenceScenario;
             o.report = true;
             if (o.save.empty()) o.save = kReferenceScenarioSave;
@@ -106,6 +121,13 @@ public:
     }
 
 private:
+    std::vector<std::string> KnownOptions() const {
+        std::vector<std::string> names;
+        for (const CLI::Option *o : app_.get_options())
+            for (const std::string &n : o->get_lnames()) names.push_back("--" + n);
+        return names;
+    }
+
     void Flag(const std::string &names, bool &target) { app_.add_flag(names, target)->disable_flag_override(); }
 
     static bool Fail(const std::string &message, std::string *error) {
@@ -176,7 +198,7 @@ Options:
                      to 1000; a run takes at most 100000000 steps
   --until T          stop at T seconds after the scenario's start: the run ends
                      after the first step that reaches T (default: the time of
-                     the last event, 0 without events)
+                     the last event; without events, see below)
   --seed N           seed of the random numbers modules draw (oapiRand);
                      one seed, one result, byte for byte (default 1)
   --save FILE        write the scenario as it stands when the run ends
@@ -186,7 +208,9 @@ Options:
   --trace FILE.csv   write a trace: per vessel the time, name, class, position
                      and velocity relative to the Earth, the three angles and
                      the angular velocity (degrees, degrees per second)
-  --trace-every S    seconds between trace samples (default: every step)
+  --trace-every [S]  seconds between trace samples, counted from the start
+                     (default 1, or every step when steps are longer); without
+                     S, a sample after every step
   --root DIR         installation tree with Config/ and Modules/ (default: the
                      tree this program lies in)
   --plugin PATH      load a plugin library (such as a sound add-on) before the
@@ -201,11 +225,17 @@ Options:
   --report           run until every satellite's array is out (at the latest
                      2080 s after the last event; --until sets the end
                      instead) and report the deployment
-  --plot DIR         draw the deployment into DIR/deployment.png: the tracks
-                     of the satellites a stack sets free, relative to the
-                     stack's orbit, and the distance of the closest pair
+  --plot DIR         draw the deployment into DIR/deployment.png (DIR is made
+                     when missing): the tracks of the satellites a stack sets
+                     free, relative to the stack's orbit, and the distance of
+                     the closest pair
   --quiet, -q        no progress display, no summary and no report
   --help, -h         this text
+  --version          the program's version
+
+Without events and without --until, a scenario with satellites or a stack
+runs as with --report, and says so; any other has no end time, which is a
+command-line error.
 
 Events (T in seconds since the scenario's start; an event is applied at the
 start of the first step at or after T, and events due when the run ends are
@@ -221,9 +251,10 @@ applied before the final save):
   detach VESSEL INDEX SPEED      the vessel lets go of what hangs on its
                                  INDEX-th child point, at SPEED m/s
   save FILE                      write the scenario as it stands
-  hud VESSEL WxH FILE            draw the vessel's HUD at W x H pixels into an
+  hud VESSEL WxH FILE [WxH+X+Y]  draw the vessel's HUD at W x H pixels into an
                                  SVG picture (a PNG one when FILE ends in
-                                 .png)
+                                 .png); with WxH+X+Y, only the part of that
+                                 size at X, Y in the window
 
 Keys: every key goes to the vessel named. Each frame, before the step's
 clbkPreStep calls, the focus vessel and every vessel with a held key get

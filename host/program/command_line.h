@@ -24,8 +24,9 @@ struct RunOptions {
     std::vector<std::string> events;      // --event texts, in order
     std::vector<std::string> eventFiles;  // --events files, in order
     std::string trace;                    // CSV trace, none when empty
-    bool hasTraceEvery = false;
-    double traceEvery = 0;                // [s]; every step when not given
+    bool hasTraceEvery = false;           // --trace-every given
+    bool traceEveryStep = false;          // --trace-every without a value: a sample after every step
+    double traceEvery = 1;                // [s] between samples, counted from the start
     std::string root;                     // installation tree; the program's own when empty
     std::vector<std::string> plugins;     // libraries loaded before the scenario
     std::string log;                      // the host's log, written when the run ends
@@ -34,6 +35,7 @@ struct RunOptions {
     std::string plot;                     // folder for the deployment's picture, none when empty
     bool quiet = false;
     bool help = false;
+    bool version = false;
 };
 
 // Bounds of a run. A step from a microsecond (finer than any frame of the
@@ -46,7 +48,14 @@ constexpr double kMinStep = 1e-6;         // [s]
 constexpr double kMaxStep = 1000;         // [s]
 constexpr double kMaxStepCount = 1e8;
 
-// False with a message naming the option. argv[0] is the program. Without a
+// A trace takes a sample a second by default: every behaviour of the
+// modules takes seconds (a key held, an array unfolding, a release and the
+// stack's removal), a second is a tenth of the default step's rows, and
+// samples at whole seconds from the start line up between runs with any step
+// up to a second. A longer step samples every step.
+
+// False with a message naming the option (with the nearest known option for
+// an unknown one). argv[0] is the program. Without a
 // scenario the options are those of the main job, with the others given.
 bool ParseCommandLine(int argc, const char *const *argv, RunOptions *options, std::string *error);
 

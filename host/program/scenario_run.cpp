@@ -1,5 +1,6 @@
 #include "scenario_run.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 #include "pictures/deployment_picture.h"
 #include "pictures/picture_png.h"
 #include "system/file_system.h"
+#include "text/nearest_word.h"
 #include "world/host_log.h"
 
 namespace host {
@@ -30,6 +32,43 @@ std::string Short(double value) {
     char text[32];
     std::snprintf(text, sizeof text, "%.9g", value);
     return text;
+}
+
+// The scenarios of a tree's Scenarios/ folder by the names that find them
+// ("Quorvane/stack_in_orbit"), a few folders deep.
+void ListScenarios(const std::string &folder, const std::string &prefix, int depth, std::vector<std::string> &names) {
+    const std::string suffix = ".scn";
+    for (const std::string &entry : FolderEntries(folder)) {
+        const std::string path = folder + "/" + entry;
+        if (entry.size() > suffix.size() && entry.compare(entry.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+            IsRegularFile(path))
+            names.push_back(prefix + entry.substr(0, entry.size() - suffix.size()));
+        else if (depth > 0 && IsFolder(path))
+            ListScenarios(path, prefix + entry + "/", depth - 1, names);
+    }
+    std::sort(names.begin(), names.end());
+}
+
+// " (did you mean NAME?)" for the tree's scenario nearest to a name that
+// finds none, or nothing.
+std::string NearestScenarioHint(const std::string &name, const std::string &root) {
+    std::vector<std::string> names;
+    ListScenarios(root + "/Scenarios", "", 3, names);
+    std::string typed = NormalisePath(name);
+    if (typed.size() > 4 && typed.compare(typed.size() - 4, 4, ".scn") == 0) typed.resize(typed.size() - 4);
+    const std::string nearest = NearestWord(typed, names);
+    return nearest.empty() ? "" : " (did you mean " + nearest + "?)";
+}
+
+// Whether the simulation holds a satellite or a stack, which the deployment
+// watch follows to an end of its own.
+bool HoldsDeployment(const Simulation &sim) {
+    const DeploymentWatchOptions watched;
+    for (const auto &v : sim.Vessels()) {
+        for (const auto *classes : {&watched.satelliteClasses, &watched.stackClasses})
+            if (std::find(classes->begin(), classes->end(), v->ClassName()) != classes->end()) return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -73,7 +112,7 @@ bool ScenarioRun::Load(std::string *error) {
     }
 
     const std::string path = FindScenario(options_.scenario, root);
-    if (path.empty()) return fail(options_.scenario + ": no such scenario file");
+    if (path.empty()) return fail(options_.scenario + ": no such scenario file" + NearestScenarioHint(options_.scenario, root));
     std::string why;
     scenario_ = ScenarioFile::Load(path, &why);
     if (!scenario_) return fail(why);
@@ -85,6 +124,7 @@ bool ScenarioRun::Load(std::string *error) {
     sim_->SeedRand(options_.seed);
     if (!CreateScenarioVessels(*scenario_, *sim_, &why)) return fail(why);
     if (!CheckFinite(&why)) return fail(why);
+    const bool noEvents = events.empty();
     player_ = std::make_unique<EventPlayer>(
         *sim_, std::move(events), [this](const std::string &file, std::string *e) { return SaveScenario(file, e); });
     if (!player_->CheckVessels(&why)) return fail(why);
@@ -98,6 +138,15 @@ bool ScenarioRun::Load(std::string *error) {
         }
     }
 
+    // Without events and --until the run has no end of its own: a deployment
+    // has one (every array out), anything else needs it from the command line.
+    if (noEvents && !options_.hasUntil && !options_.report) {
+        if (!HoldsDeployment(*sim_)) {
+            usageError_ = true;
+            return fail(scenario_->Path() + ": no end time: give --until T or --report");
+        }
+        options_.report = reportForWantOfEnd_ = true;
+    }
     until_ = options_.hasUntil ? options_.until : player_->LastTime();
     if (options_.report) {
         watch_ = std::make_unique<DeploymentWatch>(*sim_);
@@ -160,8 +209,8 @@ bool ScenarioRun::CheckOutputs(const std::vector<ScriptEvent> &events, std::stri
         return false;
     }
     if (!options_.plot.empty()) {
-        if (!IsFolder(options_.plot) || !CheckWritable(PlotFile(), &why) || !CanDrawPictures(&why)) {
-            if (error != nullptr) *error = "--plot: " + (IsFolder(options_.plot) ? why : "no folder '" + options_.plot + "'");
+        if (!CanDrawPictures(&why) || !MakeFolders(options_.plot, &why) || !CheckWritable(PlotFile(), &why)) {
+            if (error != nullptr) *error = "--plot: " + why;
             return false;
         }
     }
@@ -262,7 +311,7 @@ void ScenarioRun::SampleTrace() {
     if (t < nextSample_ - tolerance_) return;
     for (const auto &v : sim_->Vessels()) trace_.Sample(t, *v);
     // The next multiple of the interval, counted from the start so that samples do not drift.
-    if (options_.hasTraceEvery) nextSample_ = (std::floor((t + tolerance_) / options_.traceEvery) + 1) * options_.traceEvery;
+    if (!options_.traceEveryStep) nextSample_ = (std::floor((t + tolerance_) / options_.traceEvery) + 1) * options_.traceEvery;
 }
 
 bool ScenarioRun::SaveScenario(const std::string &file, std::string *error) {

@@ -47,6 +47,12 @@ public:
 
     Simulation &Sim() { return *sim_; }
     double Until() const { return until_; }
+    // Whether Load failed for want of something on the command line (the
+    // run's end), so that the program answers as for a bad command line.
+    bool UsageError() const { return usageError_; }
+    // Whether the run reports because nothing else gave it an end: no events,
+    // no --until, but satellites or a stack whose deployment ends it.
+    bool ReportsForWantOfAnEnd() const { return reportForWantOfEnd_; }
     // The deployment watched in a run with a report; null otherwise.
     DeploymentWatch *Watch() { return watch_.get(); }
     // Files written, in order.
@@ -85,6 +91,8 @@ private:
     double until_ = 0;       // [s]
     double tolerance_ = 0;   // of the step clock when comparing times [s]
     size_t warningsShown_ = 0;
+    bool usageError_ = false;
+    bool reportForWantOfEnd_ = false;
     std::vector<std::string> written_;
 };
 

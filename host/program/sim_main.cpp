@@ -7,6 +7,7 @@
 
 #include "command_line.h"
 #include "deployment_report.h"
+#include "program_version.h"
 #include "progress_display.h"
 #include "scenario_run.h"
 #include "system/file_system.h"
@@ -30,6 +31,10 @@ int main(int argc, char **argv) {
         std::fputs(host::HelpText().c_str(), stdout);
         return host::kExitOk;
     }
+    if (options.version) {
+        std::fputs(host::VersionText(kProgram).c_str(), stdout);
+        return host::kExitOk;
+    }
 
     host::ProgressDisplay progress(!options.quiet && host::IsTerminal(stderr), stderr);
     host::ScenarioRun::Observer observer;
@@ -47,12 +52,17 @@ int main(int argc, char **argv) {
     const auto start = std::chrono::steady_clock::now();
     host::ScenarioRun run(options, observer);
     current = &run;
-    const bool ran = run.Load(&error) && run.Run(&error);
+    const bool loaded = run.Load(&error);
+    if (loaded && run.ReportsForWantOfAnEnd() && !options.quiet)
+        std::printf("%s: %s has no events and no --until: it runs until every array is out and reports, as with "
+                    "--report\n",
+                    kProgram, options.scenario.c_str());
+    const bool ran = loaded && run.Run(&error);
     progress.Finish();
     // The log tells what happened, also in a run that failed.
     std::string logError;
     const bool logged = run.WriteLog(&logError);
-    if (!ran) return Fail(error, host::kExitFailure);
+    if (!ran) return Fail(error, run.UsageError() ? host::kExitUsage : host::kExitFailure);
     if (!logged) return Fail(logError, host::kExitFailure);
     if (!options.quiet) {
         if (host::DeploymentWatch *watch = run.Watch())

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace host {
 
@@ -22,6 +23,14 @@ bool RemoveFile(const std::string &path);
 // Whether the path names a folder, or a regular file (after links).
 bool IsFolder(const std::string &path);
 bool IsRegularFile(const std::string &path);
+
+// Makes the folder and every missing folder above it; true when it is there
+// at the end, else false with the reason.
+bool MakeFolders(const std::string &path, std::string *why);
+
+// The names in a folder (files and folders, without "." and ".."), in the
+// system's order; none when it cannot be read.
+std::vector<std::string> FolderEntries(const std::string &folder);
 
 // Whether two paths name one file (the same name, a link, a hard link);
 // false when either does not exist.

@@ -1,6 +1,7 @@
 // POSIX implementation of the file-system services.
 #include "file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -43,6 +44,30 @@ bool IsFolder(const std::string &path) {
 bool IsRegularFile(const std::string &path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool MakeFolders(const std::string &path, std::string *why) {
+    // Each folder from the top down; one that appears meanwhile is as good.
+    for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {
+        const std::string part = path.substr(0, end);
+        if (!part.empty() && !IsFolder(part) && ::mkdir(part.c_str(), 0777) != 0 && !IsFolder(part)) {
+            if (why != nullptr) *why = part + ": " + std::strerror(errno);
+            return false;
+        }
+        if (end == std::string::npos) return true;
+    }
+}
+
+std::vector<std::string> FolderEntries(const std::string &folder) {
+    std::vector<std::string> names;
+    DIR *dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name != "." && name != "..") names.push_back(name);
+    }
+    ::closedir(dir);
+    return names;
 }
 
 bool SameFile(const std::string &a, const std::string &b) {

@@ -73,6 +73,37 @@ bool FileIdentity(const std::string &path, BY_HANDLE_FILE_INFORMATION *info) {
 
 }  // namespace
 
+bool MakeFolders(const std::string &path, std::string *why) {
+    // Each folder from the top down, after a drive ("C:") or a server's share
+    // (\\server\share), which cannot be made; one that appears meanwhile
+    // is as good.
+    const bool unc = path.size() > 2 && (path[0] == '\\' || path[0] == '/') && (path[1] == '\\' || path[1] == '/');
+    int separators = 0;
+    for (size_t end = path.find_first_of("\\/", 1);; end = path.find_first_of("\\/", end + 1)) {
+        const std::string part = path.substr(0, end);
+        const bool top = (part.size() == 2 && part[1] == ':') || (unc && ++separators <= 3);
+        if (!part.empty() && !top && !IsFolder(part) && !CreateDirectoryW(Widened(part).c_str(), nullptr) &&
+            !IsFolder(part)) {
+            if (why != nullptr) *why = part + ": " + LastErrorText();
+            return false;
+        }
+        if (end == std::string::npos) return true;
+    }
+}
+
+std::vector<std::string> FolderEntries(const std::string &folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    const HANDLE search = FindFirstFileW(Widened(folder + "\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::string name = Narrowed(found.cFileName);
+        if (name != "." && name != "..") names.push_back(name);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return names;
+}
+
 bool SameFile(const std::string &a, const std::string &b) {
     BY_HANDLE_FILE_INFORMATION ia, ib;
     return FileIdentity(a, &ia) && FileIdentity(b, &ib) && ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&

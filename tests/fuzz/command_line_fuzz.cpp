@@ -33,6 +33,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!(options.dt >= host::kMinStep && options.dt <= host::kMaxStep)) fuzz::Finding("a step outside its bounds");
     if (options.hasUntil && !(options.until >= 0 && options.until / options.dt <= host::kMaxStepCount))
         fuzz::Finding("a run without a bounded number of steps");
-    if (options.scenario.empty() && !options.help) fuzz::Finding("a run without a scenario");
+    if (options.scenario.empty() && !options.help && !options.version) fuzz::Finding("a run without a scenario");
+    if (options.hasTraceEvery && !options.traceEveryStep && !(options.traceEvery > 0))
+        fuzz::Finding("a trace interval that is no positive number");
     return 0;
 }

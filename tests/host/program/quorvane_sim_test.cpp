@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <regex>
+#include <sstream>
 
 #include "files/installation.h"
 #include "pictures/picture_png.h"
@@ -147,7 +148,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"trace_onto_a_folder", {"orbit.scn", "--trace", "Config"}, 1, "--trace: cannot write Config: it is a folder", {}},
         BadInput{"event_output_unwritable", {"orbit.scn", "--until", "1", "--event", "2 hud Sat 10x10 nodir/a.svg"}, 1,
                  "--event 1: cannot write nodir/a.svg: " + testing_support::MissingFolderReason(), {}},
-        BadInput{"plot_into_missing_folder", {"orbit.scn", "--plot", "nodir"}, 1, "--plot: no folder 'nodir'", {}},
+        BadInput{"plot_onto_a_file", {"orbit.scn", "--plot", "orbit.scn"}, 1,
+                 "--plot: (orbit.scn: .*|this build draws no pictures .*)", {}},
+        BadInput{"no_end_time", {"plain.scn"}, 2, "plain.scn: no end time: give --until T or --report",
+                 {"plain.scn=BEGIN_SHIPS\nLv:Carrier\n  STATUS Orbiting Earth\n  RPOS 6778000 0 0\nEND\nEND_SHIPS\n"}},
+        BadInput{"misspelt_option", {"orbit.scn", "--untill", "3"}, 2,
+                 "unknown option '--untill' \\(did you mean --until\\? see --help\\)", {}},
+        BadInput{"misspelt_scenario", {"Quorvane/stack_in_orbt"}, 1,
+                 "Quorvane/stack_in_orbt: no such scenario file \\(did you mean Quorvane/stack_in_orbit\\?\\)",
+                 {"Scenarios/Quorvane/stack_in_orbit.scn=BEGIN_SHIPS\nEND_SHIPS\n",
+                  "Scenarios/Quorvane/satellite_nadir.scn=BEGIN_SHIPS\nEND_SHIPS\n"}},
         BadInput{"log_into_missing_folder", {"orbit.scn", "--log", "nodir/run.log"}, 1,
                  "--log: cannot write nodir/run.log: " + testing_support::MissingFolderReason(), {}},
         BadInput{"no_root", {"orbit.scn", "--root", "/nonexistent"}, 1, "--root: no folder '/nonexistent'", {}},
@@ -170,6 +180,41 @@ TEST_F(QuorvaneSim, ACleanRunSaysWhatItWroteAndNothingOnStandardError) {
     const ProgramResult quiet = Run({"orbit.scn", "--until", "2", "--quiet"});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.out + quiet.err, "");
+}
+
+// Where a run ends: at --until, else at the last event, else (satellites or
+// a stack, and nothing else to end it) when their deployment is over, as
+// with --report, which the program says. A scenario with none of these has
+// no end time (the bad inputs above).
+TEST_F(QuorvaneSim, ARunEndsAtUntilOrItsLastEventOrElseAsAReport) {
+    struct Case {
+        std::vector<std::string> args;
+        const char *end;  // the summary's "N steps of 0.1 s to t = T s"
+        bool report;
+        bool says;        // that it runs as a report for want of an end
+    };
+    const char kSays[] = "quorvane-sim: orbit.scn has no events and no --until: it runs until every array is out and "
+                         "reports, as with --report\n";
+    const Case cases[] = {
+        {{"--until", "1.5"}, "15 steps of 0.1 s to t = 1.500 s", false, false},
+        {{"--event", "2 key Free G"}, "20 steps of 0.1 s to t = 2.000 s", false, false},
+        {{"--report", "--until", "1"}, "10 steps of 0.1 s to t = 1.000 s", true, false},
+        // Sat never leaves its carrier, so the watch waits its longest.
+        {{}, "20800 steps of 0.1 s to t = 2080.000 s", true, true},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args = {"orbit.scn"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        SCOPED_TRACE(::testing::PrintToString(args));
+        const ProgramResult r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_THAT(r.out, HasSubstr(std::string("quorvane-sim: ") + c.end));
+        EXPECT_EQ(r.out.find("Deployment report") != std::string::npos, c.report) << r.out;
+        EXPECT_EQ(r.out.compare(0, sizeof kSays - 1, kSays) == 0, c.says) << r.out;
+    }
+    const ProgramResult quiet = Run({"orbit.scn", "--quiet"});
+    EXPECT_EQ(quiet.status, 0);
+    EXPECT_EQ(quiet.out + quiet.err, "") << "--quiet says nothing of it either";
 }
 
 TEST_F(QuorvaneSim, LinesTheHostDoesNotKnowAreWarningsAndTheRunGoesOn) {
@@ -195,6 +240,33 @@ TEST_F(QuorvaneSim, WhatTheSimulatorWouldMisreadIsAWarningAndTheRunGoesOn) {
               "quorvane-sim: warning: " + tree.Path("Config/Vessels/Bent.cfg") +
                   ":4: END_ATTACHMENT is indented: the simulator recognises it only at the start of a line and would "
                   "read the lines after it as attachments\n");
+}
+
+// Without --trace-every a trace takes a sample a second, from the start;
+// `--trace-every` alone takes one after every step, and steps longer than the
+// interval are each sampled.
+TEST_F(QuorvaneSim, TheTraceSamplesEverySecondUnlessToldOtherwise) {
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> times;  // of the samples
+    };
+    const Case cases[] = {
+        {{"--until", "2.5"}, {"0.000", "1.000", "2.000"}},
+        {{"--until", "0.3", "--trace-every"}, {"0.000", "0.100", "0.200", "0.300"}},
+        {{"--until", "0.3", "--trace-every", "5", "--trace-every"}, {"0.000", "0.100", "0.200", "0.300"}},
+        {{"--until", "5", "--dt", "2"}, {"0.000", "2.000", "4.000", "6.000"}},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args = {"orbit.scn", "--quiet", "--trace", "t.csv"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const ProgramResult r = Run(args);
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<std::string> times;
+        std::istringstream rows(tree.ReadFile("t.csv"));
+        for (std::string row; std::getline(rows, row);)
+            if (row.find(",Lv,") != std::string::npos) times.push_back(row.substr(0, row.find(',')));
+        EXPECT_EQ(times, c.times) << ::testing::PrintToString(c.args);
+    }
 }
 
 TEST_F(QuorvaneSim, TheTraceHoldsEveryVesselAtEverySample) {
@@ -338,17 +410,16 @@ TEST_F(QuorvaneSim, TheLogTellsWhatWasLoadedAndWhatPluginsAndModulesWrote) {
     EXPECT_THAT(tree.ReadFile("failed.log"), HasSubstr("Module " + testing_support::LibraryName("quorvane_even")));
 }
 
-TEST_F(QuorvaneSim, DrawsTheDeploymentIntoTheFolderItIsGiven) {
-    tree.WriteFile("plots/.keep", "");
-    const ProgramResult r = Run({"orbit.scn", "--until", "1", "--plot", "plots"});
+TEST_F(QuorvaneSim, DrawsTheDeploymentIntoTheFolderItIsGivenAndMakesIt) {
+    const ProgramResult r = Run({"orbit.scn", "--until", "1", "--plot", "plots/run"});
     if (!host::CanDrawPictures()) {
         EXPECT_EQ(r.status, 1);
         EXPECT_EQ(r.err, "quorvane-sim: --plot: this build draws no pictures (it was built without cairo)\n");
         return;
     }
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_THAT(r.out, HasSubstr("quorvane-sim: wrote plots/deployment.png\n"));
-    EXPECT_EQ(tree.ReadFile("plots/deployment.png").compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
+    EXPECT_THAT(r.out, HasSubstr("quorvane-sim: wrote plots/run/deployment.png\n"));
+    EXPECT_EQ(tree.ReadFile("plots/run/deployment.png").compare(0, 8, "\x89PNG\r\n\x1a\n"), 0);
 }
 
 TEST_F(QuorvaneSim, DrawsAHudAsPngWhenItsFileSaysSo) {
@@ -367,7 +438,7 @@ TEST_F(QuorvaneSim, HelpDocumentsEveryOptionAndEveryEvent) {
     const ProgramResult r = RunQuorvaneSim({"--help"}, tree.Root());
     EXPECT_EQ(r.status, 0);
     for (const char *word : {"--dt", "--until", "--seed", "--save", "--event", "--events", "--trace", "--trace-every",
-                             "--root", "--plugin", "--log", "--report", "--plot", "--quiet", "key VESSEL KEY [shift] [ctrl]", "hold VESSEL KEY SECONDS",
+                             "--root", "--plugin", "--log", "--report", "--plot", "--quiet", "--version", "key VESSEL KEY [shift] [ctrl]", "hold VESSEL KEY SECONDS",
                              "navmode VESSEL N on|off", "thrust VESSEL LEVEL", "detach VESSEL INDEX SPEED", "save FILE",
                              "hud VESSEL WxH FILE", "BEGIN_QUORVANE_EVENTS", "clbkConsumeDirectKey"})
         EXPECT_THAT(r.out, HasSubstr(word));
