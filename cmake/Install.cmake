@@ -14,3 +14,6 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/addon/
   DESTINATION .
   PATTERN CMakeLists.txt EXCLUDE
   PATTERN OrbiterSound_Log.txt EXCLUDE)
+# The licence goes with the documentation, where players look, not loose at
+# the root of their simulator's folder.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION Doc/Quorvane RENAME LICENSE.txt)

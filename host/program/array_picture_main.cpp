@@ -9,6 +9,7 @@
 #include "files/installation.h"
 #include "pictures/array_unfolding.h"
 #include "pictures/picture_png.h"
+#include "program_version.h"
 
 namespace {
 
@@ -28,7 +29,9 @@ int main(int argc, char **argv) {
         "they hang on the stack, into a PNG picture.",
         kProgram);
     std::string file, root;
-    app.add_option("FILE", file, "the PNG file to write")->required();
+    bool version = false;
+    app.add_option("FILE", file, "the PNG file to write");
+    app.add_flag("--version", version, "the program's version");
     app.add_option("--root", root, "installation tree with Config/, Modules/ and Meshes/\n(default: the tree this program lies in)");
     try {
         app.parse(argc, argv);
@@ -38,6 +41,11 @@ int main(int argc, char **argv) {
     } catch (const CLI::ParseError &e) {
         return Fail(std::string(e.what()) + " (see --help)", 2);
     }
+    if (version) {
+        std::fputs(host::VersionText(kProgram).c_str(), stdout);
+        return 0;
+    }
+    if (file.empty()) return Fail("FILE is required (see --help)", 2);
     if (root.empty()) root = host::Installation::ProgramRoot();
     std::string error;
     host::ArrayPoser poser;

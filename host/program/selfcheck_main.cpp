@@ -1,14 +1,44 @@
 // quorvane-selfcheck: loads the three vessel modules from the installation
 // tree it lies in, creates one vessel of each class and reports what each
 // module and vessel told the host. Exits non-zero when anything fails.
+#include <CLI/CLI.hpp>
+
 #include <cstdio>
 #include <string>
 
 #include "files/installation.h"
+#include "program_version.h"
 #include "world/host_log.h"
 #include "world/simulation.h"
 
-int main() {
+namespace {
+
+const char kProgram[] = "quorvane-selfcheck";
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    CLI::App app(
+        "Loads the three vessel modules of the installation tree this program lies in,\n"
+        "creates one vessel of each class and prints what each module and vessel told\n"
+        "the host. Exit status: 0 when all three load and define their vessels, 1 when\n"
+        "one fails, 2 for a bad command line.",
+        kProgram);
+    bool version = false;
+    app.add_flag("--version", version, "the program's version");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp &) {
+        std::fputs(app.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::ParseError &e) {
+        std::fprintf(stderr, "%s: %s (see --help)\n", kProgram, e.what());
+        return 2;
+    }
+    if (version) {
+        std::fputs(host::VersionText(kProgram).c_str(), stdout);
+        return 0;
+    }
     host::Simulation sim;
     const host::Installation tree(host::Installation::ProgramRoot());
     sim.SetClassResolver(tree.Resolver());
@@ -17,7 +47,7 @@ int main() {
         std::string error;
         host::SimVessel *v = sim.CreateVessel(std::string("check-") + cls, cls, nullptr, &error);
         if (v == nullptr) {
-            std::fprintf(stderr, "quorvane-selfcheck: %s\n", error.c_str());
+            std::fprintf(stderr, "%s: %s\n", kProgram, error.c_str());
             ++failures;
             continue;
         }

@@ -33,6 +33,12 @@ foreach(root IN LISTS roots)
   endforeach()
 endforeach()
 
+# The licence is in the documentation's folder, not loose in the simulator's.
+file(GLOB loose_licence ${unpacked}/LICENSE*)
+if(NOT EXISTS ${unpacked}/Doc/Quorvane/LICENSE.txt OR loose_licence)
+  message(FATAL_ERROR "the licence belongs in Doc/Quorvane/LICENSE.txt, and only there")
+endif()
+
 # quorvane-sim [args...] in the working folder, with no library search path
 # of the environment's: it must succeed and say nothing on standard error.
 function(run_sim out)
