@@ -34,7 +34,7 @@ const Syntax kSyntax[] = {
     {EventAction::Thrust, "thrust", "VESSEL LEVEL"},
     {EventAction::Detach, "detach", "VESSEL INDEX SPEED"},
     {EventAction::Save, "save", "FILE"},
-    {EventAction::Hud, "hud", "VESSEL WxH FILE"},
+    {EventAction::Hud, "hud", "VESSEL WxH FILE [WxH+X+Y]"},
 };
 
 // Reads the words after the time into the event; false with the problem.
@@ -111,7 +111,8 @@ private:
             case EventAction::Save:
                 return Count() == 1 && File(Arg(0), problem);
             case EventAction::Hud:
-                return Count() == 3 && Vessel() && Size(Arg(1), problem) && File(Arg(2), problem);
+                return (Count() == 3 || Count() == 4) && Vessel() && Size(Arg(1), problem) && File(Arg(2), problem) &&
+                       (Count() == 3 || Region(Arg(3), problem));
         }
         return false;
     }
@@ -138,6 +139,23 @@ private:
             e_.width > kMaxPictureSide || e_.height > kMaxPictureSide) {
             problem = "a HUD size reads WxH in pixels, 1 to " + std::to_string(kMaxPictureSide) + " each, not '" +
                       text + "'";
+            return false;
+        }
+        return true;
+    }
+
+    // The part of the window drawn, WxH+X+Y: W by H pixels from X, Y, inside the window.
+    bool Region(const std::string &text, std::string &problem) {
+        const size_t x = text.find_first_of("xX"), plus = text.find('+', x == std::string::npos ? 0 : x),
+                     second = plus == std::string::npos ? plus : text.find('+', plus + 1);
+        int &w = e_.cropWidth, &h = e_.cropHeight, &left = e_.cropX, &top = e_.cropY;
+        if (second == std::string::npos || !ParseInt(text.substr(0, x), w) ||
+            !ParseInt(text.substr(x + 1, plus - x - 1), h) || !ParseInt(text.substr(plus + 1, second - plus - 1), left) ||
+            !ParseInt(text.substr(second + 1), top) || w < 1 || h < 1 || left < 0 || top < 0 ||
+            left > e_.width - w || top > e_.height - h) {
+            w = h = left = top = 0;
+            problem = "a part of the HUD reads WxH+X+Y in pixels, inside the " + std::to_string(e_.width) + " x " +
+                      std::to_string(e_.height) + " window, not '" + text + "'";
             return false;
         }
         return true;

@@ -6,7 +6,8 @@
 //   thrust VESSEL LEVEL             the main thruster group's level, 0 to 1
 //   detach VESSEL INDEX SPEED       the vessel lets go of its INDEX-th child point
 //   save FILE                       the scenario written as it stands
-//   hud VESSEL WxH FILE             the vessel's HUD drawn into an SVG picture
+//   hud VESSEL WxH FILE [WxH+X+Y]   the vessel's HUD drawn into an SVG picture;
+//                                   the part at X, Y of the window, when given
 // Lines come from an events file, a scenario's events section or the command
 // line; '#' or ';' starts a comment.
 #ifndef QUORVANE_HOST_FILES_EVENT_SCRIPT_H
@@ -34,7 +35,8 @@ struct ScriptEvent {
     double level = 0;         // thrust: 0 to 1
     int index = 0;            // detach: among the vessel's child points
     double speed = 0;         // detach: separation speed [m/s]
-    int width = 0, height = 0;  // hud: [pixel]
+    int width = 0, height = 0;  // hud: the window [pixel]
+    int cropX = 0, cropY = 0, cropWidth = 0, cropHeight = 0;  // hud: the part drawn, the whole window when 0 wide [pixel]
     std::string file;         // save, hud
     std::string source;       // where it was written, "file:line" or "--event N"
     std::string text;         // the action and its arguments as written

@@ -38,13 +38,16 @@ std::string WebColor(DWORD bgr) {
 
 int HudFontPixels(int hudHeight) { return std::max(8, hudHeight * kFontPixelsAt768 / 768); }
 
-std::string HudPictureSvg(const RecordingSketchpad &surface) {
-    const int w = surface.Width(), h = surface.Height();
-    const int font = HudFontPixels(h);
+std::string HudPictureSvg(const RecordingSketchpad &surface, HudRegion region) {
+    if (region.width <= 0) region = {0, 0, surface.Width(), surface.Height()};
+    const int w = region.width, h = region.height;
+    const int font = HudFontPixels(surface.Height());  // the window's, whatever part is shown
     std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     svg += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(w) + "\" height=\"" +
-           std::to_string(h) + "\" viewBox=\"0 0 " + std::to_string(w) + " " + std::to_string(h) + "\">\n";
-    svg += "  <rect width=\"100%\" height=\"100%\" fill=\"" + WebColor(kHudBackground) + "\"/>\n";
+           std::to_string(h) + "\" viewBox=\"" + std::to_string(region.x) + " " + std::to_string(region.y) + " " +
+           std::to_string(w) + " " + std::to_string(h) + "\">\n";
+    svg += "  <rect x=\"" + std::to_string(region.x) + "\" y=\"" + std::to_string(region.y) + "\" width=\"" +
+           std::to_string(w) + "\" height=\"" + std::to_string(h) + "\" fill=\"" + WebColor(kHudBackground) + "\"/>\n";
     // Texts are drawn from their top left corner, as on the simulator's surface.
     svg += "  <g font-family=\"monospace\" font-size=\"" + std::to_string(font) +
            "\" dominant-baseline=\"text-before-edge\" xml:space=\"preserve\">\n";

@@ -9,7 +9,14 @@
 
 namespace host {
 
-std::string HudPictureSvg(const RecordingSketchpad &surface);
+// The part of the HUD's window that a picture shows [pixel]; the whole window
+// when it is 0 wide.
+struct HudRegion {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+// The texts keep their positions in the window; the picture shows the region.
+std::string HudPictureSvg(const RecordingSketchpad &surface, HudRegion region = HudRegion());
 
 // The dark of a HUD over empty space, 0xBBGGRR.
 constexpr DWORD kHudBackground = 0x0a0f0a;

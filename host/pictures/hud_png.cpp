@@ -12,14 +12,15 @@ Rgb FromBgr(DWORD bgr) {
 
 }  // namespace
 
-Picture HudPicture(const RecordingSketchpad &surface) {
+Picture HudPicture(const RecordingSketchpad &surface, HudRegion region) {
+    if (region.width <= 0) region = {0, 0, surface.Width(), surface.Height()};
     Picture p;
-    p.width = surface.Width();
-    p.height = surface.Height();
+    p.width = region.width;
+    p.height = region.height;
     p.background = FromBgr(kHudBackground);
     const double font = HudFontPixels(surface.Height());
     for (const RecordingSketchpad::TextDraw &t : surface.Texts()) {
-        PictureShape &s = p.Text({static_cast<double>(t.x), static_cast<double>(t.y)}, t.text, font, FromBgr(t.color),
+        PictureShape &s = p.Text({static_cast<double>(t.x - region.x), static_cast<double>(t.y - region.y)}, t.text, font, FromBgr(t.color),
                                  TextAnchor::Start, "hud-text");
         s.fromTop = true;
         s.monospace = true;

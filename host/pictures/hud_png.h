@@ -6,12 +6,14 @@
 #define QUORVANE_HOST_PICTURES_HUD_PNG_H
 
 #include "api/recording_sketchpad.h"
+#include "files/hud_picture.h"
 #include "picture.h"
 
 namespace host {
 
-// Texts have the role "hud-text", in the order drawn.
-Picture HudPicture(const RecordingSketchpad &surface);
+// Texts have the role "hud-text", in the order drawn, placed in the region
+// of the window that the picture shows.
+Picture HudPicture(const RecordingSketchpad &surface, HudRegion region = HudRegion());
 
 }  // namespace host
 

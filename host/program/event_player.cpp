@@ -116,8 +116,9 @@ bool EventPlayer::Apply(const ScriptEvent &e, double t, std::string *error) {
             hps.Markersize = e.height / kHudMarkerFraction;
             v->DrawHud(kHudMode, hps, surface);
             std::string why;
-            const bool written = IsPngName(e.file) ? WritePng(HudPicture(surface), e.file, &why)
-                                                   : WriteFileAtomically(e.file, HudPictureSvg(surface), &why);
+            const HudRegion region{e.cropX, e.cropY, e.cropWidth, e.cropHeight};
+            const bool written = IsPngName(e.file) ? WritePng(HudPicture(surface, region), e.file, &why)
+                                                   : WriteFileAtomically(e.file, HudPictureSvg(surface, region), &why);
             if (!written) return fail(why);
             written_.push_back(e.file);
             return true;

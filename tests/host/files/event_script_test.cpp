@@ -61,6 +61,15 @@ TEST(EventScript, ReadsEveryAction) {
     EXPECT_EQ(e.width, 1280);
     EXPECT_EQ(e.height, 720);
     EXPECT_EQ(e.file, "hud.svg");
+    EXPECT_EQ(e.cropWidth, 0) << "the whole window";
+
+    e = Read("7 hud S 1280x720 hud.png 280x80+200+65");
+    EXPECT_EQ(e.file, "hud.png");
+    EXPECT_EQ(e.cropWidth, 280);
+    EXPECT_EQ(e.cropHeight, 80);
+    EXPECT_EQ(e.cropX, 200);
+    EXPECT_EQ(e.cropY, 65);
+    EXPECT_EQ(host::FormatEvent(e, 2), "5 hud S 1280x720 hud.png 280x80+200+65") << "a save keeps the part";
 }
 
 struct BadEvent {
@@ -97,7 +106,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadEvent{"1 save", "an event reads 'T save FILE'"},
         BadEvent{"1 hud S 0x768 a.svg", "a HUD size reads WxH in pixels, 1 to 16384 each, not '0x768'"},
         BadEvent{"1 hud S 99999x768 a.svg", "a HUD size reads WxH in pixels, 1 to 16384 each, not '99999x768'"},
-        BadEvent{"1 hud S 1024 a.svg", "a HUD size reads WxH in pixels, 1 to 16384 each, not '1024'"}));
+        BadEvent{"1 hud S 1024 a.svg", "a HUD size reads WxH in pixels, 1 to 16384 each, not '1024'"},
+        BadEvent{"1 hud S 1280x720 a.svg 280x80+1100+65",
+                 "a part of the HUD reads WxH+X+Y in pixels, inside the 1280 x 720 window, not '280x80+1100+65'"},
+        BadEvent{"1 hud S 1280x720 a.svg 280x80+200", "a part of the HUD reads WxH+X+Y in pixels, inside the 1280 x 720 "
+                                                      "window, not '280x80+200'"},
+        BadEvent{"1 hud S 1280x720 a.svg 0x80+0+0",
+                 "a part of the HUD reads WxH+X+Y in pixels, inside the 1280 x 720 window, not '0x80+0+0'"},
+        BadEvent{"1 hud S 1280x720 a.svg 280x80+200+65 more", "an event reads 'T hud VESSEL WxH FILE [WxH+X+Y]'"}));
 
 TEST(EventScript, ScenarioEventsWriteOnlyBelowTheWorkingFolder) {
     std::vector<std::string> outside = {"1 save /tmp/x.scn", "1 save ../x.scn", "1 hud S 10x10 a/../../b.svg",

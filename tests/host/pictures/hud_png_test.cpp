@@ -31,10 +31,25 @@ TEST(HudPicture, PlacesEachTextFromItsTopLeftInItsColour) {
     EXPECT_DOUBLE_EQ(texts[1]->colour.b, 0.0);
 }
 
+TEST(HudPicture, APartOfTheWindowIsThatPartsSizeWithItsTextsMovedIn) {
+    host::RecordingSketchpad surface(1280, 720);
+    surface.SetTextColor(0x66FF66);
+    surface.Text(210, 75, "Available dV 2192.64 m/s", 24);
+    const host::Picture p = host::HudPicture(surface, host::HudRegion{200, 65, 280, 80});
+    EXPECT_EQ(p.width, 280);
+    EXPECT_EQ(p.height, 80);
+    const std::vector<const host::PictureShape *> texts = p.Shapes("hud-text");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0]->points[0].x, 10);
+    EXPECT_EQ(texts[0]->points[0].y, 10);
+    EXPECT_EQ(texts[0]->width, host::HudFontPixels(720)) << "the window's text size";
+}
+
 struct NameCase {
     const char *name;
     bool png;
 };
+void PrintTo(const NameCase &c, std::ostream *os) { *os << "'" << c.name << "'"; }
 
 class PngNames : public ::testing::TestWithParam<NameCase> {};
 
