@@ -1,4 +1,4 @@
-// The bundled scenarios, run as users run them: the checkout flies a
+// Scenarios run as users run them: the tests' checkout flies a
 // satellite through its keys, a navigation mode and a burn; the reference
 // deployment goes the road from the stack's release to deployed,
 // nadir-pointing satellites. The report, the saved scenario, the trace and the
@@ -51,7 +51,7 @@ std::vector<Sample> Samples(const std::string &csv) {
 TEST(SatelliteCheckout, KeysANavigationModeAndABurnShowInTheSavedScenarioAndTheHud) {
     testing_support::InstallTree work;  // the working folder; the installation is the build tree
     const testing_support::ProgramResult r = testing_support::RunQuorvaneSim(
-        {"Quorvane/satellite_checkout", "--save", "end.scn", "--trace", "t.csv", "--trace-every", "1"}, work.Root());
+        {testing_support::BuildRoot() + "/tests/scenarios/satellite_checkout.scn", "--save", "end.scn", "--trace", "t.csv", "--trace-every", "1"}, work.Root());
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "") << "no warnings";
 
