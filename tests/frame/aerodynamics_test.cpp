@@ -39,6 +39,7 @@ struct SegmentCase {
     double aoa;
     int segment;
 };
+void PrintTo(const SegmentCase &c, std::ostream *os) { *os << c.name; }
 
 class LiftSegmentSearch : public ::testing::TestWithParam<SegmentCase> {};
 

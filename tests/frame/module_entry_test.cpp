@@ -103,6 +103,7 @@ struct ExitCase {
     const char *probe;
     const char *expectedCall;  // null: the module exports no exit routine
 };
+void PrintTo(const ExitCase &c, std::ostream *os) { *os << c.probe; }
 
 class AttachRoutine : public ::testing::TestWithParam<ExitCase> {};
 

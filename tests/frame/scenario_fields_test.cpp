@@ -18,6 +18,7 @@ struct FieldsCase {
     double d;    // the double read, or its value before
     State s;     // the state read, or its value before
 };
+void PrintTo(const FieldsCase &c, std::ostream *os) { *os << c.name; }
 
 class ScenarioFields : public ::testing::TestWithParam<FieldsCase> {};
 

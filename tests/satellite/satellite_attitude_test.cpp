@@ -71,6 +71,7 @@ struct KillRotationCase {
     VECTOR3 before;          // angular velocity [deg/s]
     VECTOR3 after;           // [deg/s]
 };
+void PrintTo(const KillRotationCase &c, std::ostream *os) { *os << c.name; }
 
 class KillRotation : public AttitudeHold, public ::testing::WithParamInterface<KillRotationCase> {};
 
@@ -120,6 +121,7 @@ struct AlignCase {
     bool exactAngles;  // whether the angles below are the ones written
     VECTOR3 angles;    // alpha, beta, gamma [rad]
 };
+void PrintTo(const AlignCase &c, std::ostream *os) { *os << c.name; }
 
 class AlignExample : public AttitudeHold, public ::testing::WithParamInterface<AlignCase> {};
 
@@ -234,6 +236,7 @@ struct DegenerateCase {
     VECTOR3 p, v;
     VECTOR3 bodyGlobalPos;
 };
+void PrintTo(const DegenerateCase &c, std::ostream *os) { *os << c.name; }
 
 class DegenerateGeometry : public AttitudeHold, public ::testing::WithParamInterface<DegenerateCase> {};
 

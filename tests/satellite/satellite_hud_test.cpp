@@ -40,6 +40,7 @@ struct LayoutCase {
     int x;
     int y[4];
 };
+void PrintTo(const LayoutCase &c, std::ostream *os) { *os << c.width << "x" << c.height; }
 
 class HudLayout : public Hud, public ::testing::WithParamInterface<LayoutCase> {};
 
@@ -88,6 +89,7 @@ struct ArrayCase {
     const char *solp;
     size_t lines;
 };
+void PrintTo(const ArrayCase &c, std::ostream *os) { *os << "SOLP " << c.solp; }
 
 class HudArray : public Hud, public ::testing::WithParamInterface<ArrayCase> {};
 
@@ -109,6 +111,7 @@ struct HoldCase {
     const char *dply;
     const char *line3;
 };
+void PrintTo(const HoldCase &c, std::ostream *os) { *os << "DPLY " << c.dply; }
 
 class HudHold : public Hud, public ::testing::WithParamInterface<HoldCase> {};
 

@@ -50,6 +50,7 @@ struct KeypadCase {
     VECTOR3 before;         // [rad/s]
     AxisResult after[3];
 };
+void PrintTo(const KeypadCase &c, std::ostream *os) { *os << c.name; }
 
 class Keypad : public Keys, public ::testing::WithParamInterface<KeypadCase> {};
 
@@ -169,6 +170,7 @@ struct ButtonCase {
     const char *solpAfter, *dplyAfter;
     bool switchesModesOff;
 };
+void PrintTo(const ButtonCase &c, std::ostream *os) { *os << c.name; }
 
 class Buttons : public Keys, public ::testing::WithParamInterface<ButtonCase> {};
 

@@ -24,6 +24,7 @@ struct SwitchCase {
     std::vector<std::string> callbacks;  // the clbkNavMode calls it makes, in order
     std::vector<int> after;              // the modes on afterwards
 };
+void PrintTo(const SwitchCase &c, std::ostream *os) { *os << c.name; }
 
 class NavmodeSwitch : public SatelliteTest, public ::testing::WithParamInterface<SwitchCase> {};
 

@@ -23,6 +23,7 @@ struct LoadCase {
     const char *solp, *dply;  // what a save writes after loading them
     double animation;         // the array's animation state after loading
 };
+void PrintTo(const LoadCase &c, std::ostream *os) { *os << c.name; }
 
 class Load : public SatelliteTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -100,6 +101,7 @@ struct RoundTripCase {
     const char *name;
     std::vector<std::string> lines;
 };
+void PrintTo(const RoundTripCase &c, std::ostream *os) { *os << c.name; }
 
 class RoundTrip : public SatelliteTest, public ::testing::WithParamInterface<RoundTripCase> {};
 
@@ -134,6 +136,7 @@ struct AbsurdCase {
     size_t length;      // of the saved value text
     bool fourDecimals;  // whether the text keeps the four-decimal form
 };
+void PrintTo(const AbsurdCase &c, std::ostream *os) { *os << c.name; }
 
 class AbsurdValues : public SatelliteTest, public ::testing::WithParamInterface<AbsurdCase> {};
 

@@ -25,6 +25,7 @@ struct StepCase {
     const char *solp, *dply;         // the saved values after the step
     double animation;                // the array animation's state after the step
 };
+void PrintTo(const StepCase &c, std::ostream *os) { *os << c.name; }
 
 class StepStates : public SatelliteTest, public ::testing::WithParamInterface<StepCase> {};
 
@@ -130,6 +131,7 @@ struct DispatchCase {
     std::vector<std::string> calls;     // the step's calls, each matched by its start
     char holdAfter;                     // the nadir hold saved after the step
 };
+void PrintTo(const DispatchCase &c, std::ostream *os) { *os << c.name; }
 
 class Dispatch : public SatelliteTest, public ::testing::WithParamInterface<DispatchCase> {};
 

@@ -114,6 +114,7 @@ struct BadMesh {
     const char *text;
     const char *message;
 };
+void PrintTo(const BadMesh &c, std::ostream *os) { *os << c.name; }
 
 class MeshParsing : public ::testing::TestWithParam<BadMesh> {};
 

@@ -18,6 +18,7 @@ struct FrameCase {
     VECTOR3 offset;  // from the reference, in the global frame [m]
     host::OrbitFramePosition expected;
 };
+void PrintTo(const FrameCase &c, std::ostream *os) { *os << c.name; }
 
 class OrbitFrame : public ::testing::TestWithParam<FrameCase> {};
 

@@ -71,6 +71,7 @@ struct IntCase {
     bool accepted;
     int value;
 };
+void PrintTo(const IntCase &c, std::ostream *os) { *os << "'" << c.text << "'"; }
 
 class ParseIntCases : public ::testing::TestWithParam<IntCase> {};
 
@@ -108,6 +109,7 @@ struct LineCase {
     const char *line;
     host::HostLineResult result;
 };
+void PrintTo(const LineCase &c, std::ostream *os) { *os << c.line; }
 
 class HostLineParsing : public ::testing::TestWithParam<LineCase> {};
 

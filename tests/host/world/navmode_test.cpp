@@ -19,6 +19,7 @@ struct NavCase {
     std::vector<int> activate;  // in order
     unsigned expected;
 };
+void PrintTo(const NavCase &c, std::ostream *os) { *os << c.name; }
 
 class Navmodes : public ::testing::TestWithParam<NavCase> {};
 
@@ -60,6 +61,7 @@ struct StopCase {
     double rate;        // [rad/s]
     bool stillOn;       // kill rotation after the step
 };
+void PrintTo(const StopCase &c, std::ostream *os) { *os << c.name; }
 
 class KillRotationEnd : public testing_support::HostTest, public ::testing::WithParamInterface<StopCase> {};
 
