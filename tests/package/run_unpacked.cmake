@@ -67,9 +67,10 @@ endif()
 
 # Every bundled scenario by its name in the installation, a minute of it.
 file(GLOB scenarios RELATIVE ${unpacked}/Scenarios ${unpacked}/Scenarios/Quorvane/*.scn)
+file(GLOB bundled RELATIVE ${SOURCE_DIR}/addon/Scenarios ${SOURCE_DIR}/addon/Scenarios/Quorvane/*.scn)
 list(LENGTH scenarios count)
-if(count LESS 6)
-  message(FATAL_ERROR "only ${count} scenarios in the archive: ${scenarios}")
+if(NOT scenarios STREQUAL bundled)
+  message(FATAL_ERROR "the archive's scenarios are ${scenarios}, not the add-on's ${bundled}")
 endif()
 foreach(s IN LISTS scenarios)
   get_filename_component(name ${s} NAME_WE)

@@ -152,6 +152,25 @@ TEST(MainJob, ReportsTheRoadAndTwoRunsSaveTheSameEnd) {
     EXPECT_EQ(work.ReadFile("again.scn"), saved);
 }
 
+// A player's scenario named alone, as a new user tries it: it has no events
+// and no --until, but a stack and satellites, so it runs until every array is
+// out and reports, and says so first.
+TEST(StackInOrbit, NamedAloneRunsUntilEveryArrayIsOutAndSaysSo) {
+    testing_support::InstallTree work;
+    const testing_support::ProgramResult r =
+        testing_support::RunQuorvaneSim({"Quorvane/stack_in_orbit", "--save", "end.scn"}, work.Root());
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_THAT(r.out, ::testing::StartsWith("quorvane-sim: Quorvane/stack_in_orbit has no events and no --until: it "
+                                             "runs until every array is out and reports, as with --report"));
+    EXPECT_THAT(r.out, HasSubstr("\n  Arrays fully out "));
+    const std::string saved = work.ReadFile("end.scn");
+    size_t deployed = 0;
+    for (size_t at = saved.find("\n  SOLP 2 1.0000\n"); at != std::string::npos; at = saved.find("\n  SOLP 2 1.0000\n", at + 1))
+        ++deployed;
+    EXPECT_EQ(deployed, 60u) << "every array is out at the end";
+}
+
 // The reader is as strict as the simulator's where the simulator aborts, and
 // warns where it would misread: every bundled scenario, and what the host
 // saves of it, must pass without an error or a warning, its script included.
