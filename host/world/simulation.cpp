@@ -500,6 +500,9 @@ void Simulation::ListChildrenToPlace(SimVessel &v) {
         if (a->toParent || a->mate == nullptr) continue;
         v.childrenToPlace_ = true;
         toPlace_.push_back(&v);
+        // Between frames (an event, a key) nothing else comes before a save
+        // or a trace could read the children: placed at once.
+        if (phase_ == Phase::BetweenSteps) PlaceListed();
         return;
     }
 }
