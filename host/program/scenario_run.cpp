@@ -83,6 +83,9 @@ bool ScenarioRun::Load(std::string *error) {
     if (!CheckOutputs(events, error)) return false;
 
     sim_->SeedRand(options_.seed);
+    // Modules that ask for the step before the first frame (a held key's
+    // turn) get the length of that frame, as in the simulator.
+    sim_->AnnounceStep(options_.dt);
     if (!CreateScenarioVessels(*scenario_, *sim_, &why)) return fail(why);
     if (!CheckFinite(&why)) return fail(why);
     player_ = std::make_unique<EventPlayer>(
@@ -93,9 +96,6 @@ bool ScenarioRun::Load(std::string *error) {
         script_ = ScenarioScript::Start(*sim_, root + "/Script", scenario_->ScriptName(), &why);
         if (script_ == nullptr) return fail(scenario_->Path() + ":" + std::to_string(scenario_->ScriptLine()) + ": " + why);
     }
-    // Modules that ask for the step before the first frame (a held key's
-    // turn) get the length of that frame, as in the simulator.
-    sim_->AnnounceStep(options_.dt);
 
     until_ = options_.hasUntil ? options_.until : player_->LastTime();
     if (options_.report) {
