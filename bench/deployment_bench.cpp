@@ -1,6 +1,7 @@
 // Whole deployments through the host: the main job end to end, and the same
 // scenario with several stacks of 60 satellites, each on its own launch
-// vehicle, to see how the cost of a vessel's step holds as the world grows.
+// vehicle, to see how the cost of a vessel's step holds as the world grows;
+// and chains of stacks let go one by another in a single step.
 // The program counts the memory allocated through operator new, for the peak
 // per vessel.
 #include <benchmark/benchmark.h>
@@ -185,6 +186,60 @@ void Deployment(benchmark::State &state) {
     state.counters["peak_bytes_per_vessel"] = bytesPerVessel;
 }
 BENCHMARK(Deployment)->ArgName("stacks")->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+
+// n stacks, each hanging by its point K7 on the first satellite point of the
+// one before, the first free in orbit.
+std::string StackChain(int n) {
+    std::string text = "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 58849.5\nEND_ENVIRONMENT\nBEGIN_SHIPS\n"
+                       "C00000:quorvane_stack\n  STATUS Orbiting Earth\n  RPOS 0 6921000 0\n  RVEL 0 0 7588.9984\n"
+                       "  AROT 0 0 0\n  DPLY 0\nEND\n";
+    char line[128];
+    for (int k = 1; k < n; ++k) {
+        std::snprintf(line, sizeof line, "C%05d:quorvane_stack\n  STATUS Orbiting Earth\n  ATTACHED 0:0,C%05d\n  DPLY 0\nEND\n",
+                      k, k - 1);
+        text += line;
+    }
+    return text + "END_SHIPS\n";
+}
+
+// A chain of n linked stacks through the three frames of its release: the
+// first stack's try that the host refuses (no stack has had a state update
+// yet), the one in which each stack lets go of the next in its pre-step,
+// every stack then free, and the one in which all remove themselves. Steps
+// only, as time per stack and step: the same at every length, where placing
+// each released stack's chain again at once made it grow with the length.
+void Chain(benchmark::State &state) {
+    const int stacks = static_cast<int>(state.range(0));
+    const int kSteps = 3;
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("quorvane_bench_chain_" + std::to_string(stacks) + ".scn")).string();
+    std::ofstream(path) << StackChain(stacks);
+    double stepping = 0;
+    int freed = 0;
+    for (auto _ : state) {
+        host::RunOptions options = Options(path);
+        options.hasUntil = true;
+        options.until = kSteps * kStep;
+        auto run = std::make_unique<host::ScenarioRun>(options, host::ScenarioRun::Observer{});
+        std::string error;
+        if (!run->Load(&error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        const auto t0 = std::chrono::steady_clock::now();
+        if (!run->Run(&error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        stepping = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        freed = stacks - static_cast<int>(run->Sim().Vessels().size());
+        state.SetIterationTime(stepping);
+    }
+    std::filesystem::remove(path);
+    state.counters["step_s_per_stack"] = stepping / (static_cast<double>(stacks) * kSteps);
+    state.counters["stacks_gone"] = freed;
+}
+BENCHMARK(Chain)->ArgName("stacks")->Arg(1250)->Arg(2500)->Arg(5000)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // n free satellites on one circular orbit, evenly spread, alternating variants.
 std::string FreeSatellites(int n) {

@@ -1,6 +1,13 @@
 // The stack's step: it waits while its launch vehicle carries it, sets the 60
-// satellites free in the first step in which it hangs on nothing, and asks the
-// host to remove it in the step after.
+// satellites free once it hangs on nothing, and asks the host to remove it in
+// the step after.
+//
+// The host may refuse a detach: the simulator places no child, and lets
+// none go, before that child's first state update, so a stack that starts a
+// session free finds its satellites still on their points after its first
+// try. It counts itself released only once no point holds a satellite, and
+// tries again in its next step until then; otherwise it would remove itself
+// and the host would free the satellites where they hang, without speed.
 #include <iterator>
 
 #include "stack_vessel.h"
@@ -32,7 +39,13 @@ void StackVessel::clbkPreStep(double, double, double) {
         const double r = oapiRand();
         DetachChild(satAttach[i], (kFirstChildSpeed - i * kSpeedDecrement) + r * kRandomSpread);
     }
-    deployState = DeployState::Released;
+    if (PointsEmpty()) deployState = DeployState::Released;
+}
+
+bool StackVessel::PointsEmpty() const {
+    for (ATTACHMENTHANDLE point : satAttach)
+        if (GetAttachmentStatus(point) != NULL) return false;
+    return true;
 }
 
 }  // namespace stack

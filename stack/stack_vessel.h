@@ -18,7 +18,7 @@ public:
     // the named ones is kept as it is and leaves the stack inert: it neither
     // releases nor removes itself, and is saved again as it was read.
     enum class DeployState : int {
-        Holding = 0,   // holding the satellites until the launch vehicle lets go
+        Holding = 0,   // holding the satellites until the launch vehicle lets go and every point is empty
         Released = 1,  // the satellites are free; the stack is removed in its next step
     };
 
@@ -31,6 +31,9 @@ public:
     void clbkPreStep(double simt, double simdt, double mjd) override;
 
 private:
+    // No satellite point holds anything any more.
+    bool PointsEmpty() const;
+
     ATTACHMENTHANDLE satAttach[60];  // child points QV0 to QV59
     ATTACHMENTHANDLE parentAttach;   // point "K7" on the launch vehicle
     DeployState deployState;

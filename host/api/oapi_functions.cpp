@@ -78,13 +78,13 @@ bool oapiDeleteVessel(OBJHANDLE hVessel, OBJHANDLE hAlternativeCameraTarget) {
     const char *name = KnownVessel(sim, hVessel) ? host::SimVessel::FromHandle(hVessel).Name().c_str() : "unknown";
     Rec("oapiDeleteVessel", name, hAlternativeCameraTarget == nullptr ? "null" : "camera target");
     if (!KnownVessel(sim, hVessel)) return false;
-    host::SimVessel &v = host::SimVessel::FromHandle(hVessel);
-    v.MarkForDeletion();
-    if (KnownVessel(sim, hAlternativeCameraTarget) && sim->Focus() == &v)
-        sim->SetFocus(&host::SimVessel::FromHandle(hAlternativeCameraTarget));
+    // Removed at the end of the frame; focus on it then goes to the nearest
+    // vessel. This host has no camera to hand to the alternative target.
+    host::SimVessel::FromHandle(hVessel).MarkForDeletion();
     return true;
 }
 
+// Without regard to case, as the simulator finds names.
 OBJHANDLE oapiGetVesselByName(char *name) {
     Simulation *sim = Simulation::Current();
     if (sim == nullptr || name == nullptr) return nullptr;

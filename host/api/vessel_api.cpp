@@ -250,9 +250,12 @@ ATTACHMENTHANDLE VESSEL::CreateAttachment(bool toparent, const VECTOR3 &pos, con
 
 // ---- state ----
 
+// Reads of a vessel's state see its children placed where their parents are
+// (Simulation::SettlePlacements): one test of an empty list on the way.
 void VESSEL::GetStatus(VESSELSTATUS &status) const {
     SimVessel &v = Sim(vessel);
     Rec(v, "GetStatus");
+    v.Sim().SettlePlacements();
     v.GetStatus(status);
 }
 
@@ -269,12 +272,14 @@ void VESSEL::DefSetState(const VESSELSTATUS *status) const {
 void VESSEL::GetGlobalPos(VECTOR3 &pos) const {
     SimVessel &v = Sim(vessel);
     Rec(v, "GetGlobalPos");
+    v.Sim().SettlePlacements();
     pos = v.Sim().GlobalPos(v);
 }
 
 void VESSEL::GetAngularVel(VECTOR3 &avel) const {
     SimVessel &v = Sim(vessel);
     Rec(v, "GetAngularVel");
+    v.Sim().SettlePlacements();
     avel = v.AngularVel();
 }
 

@@ -40,6 +40,7 @@ std::shared_ptr<ConfigFile> ConfigFile::FromText(const std::string &path, const 
     int number = 0;
     while (std::getline(in, line)) {
         ++number;
+        if (line.find_first_not_of(" \t\r") == std::string::npos) cfg->blank_.push_back(number);
         std::string s = StripComment(line);
         if (s.empty()) continue;
         cfg->lines_.push_back({number, s});
@@ -50,6 +51,12 @@ std::shared_ptr<ConfigFile> ConfigFile::FromText(const std::string &path, const 
 
 bool ConfigFile::Indented(int number) const {
     return std::find(indented_.begin(), indented_.end(), number) != indented_.end();
+}
+
+int ConfigFile::BlankLineBetween(int after, int before) const {
+    for (int number : blank_)
+        if (number > after && number < before) return number;
+    return 0;
 }
 
 std::optional<std::string> ConfigFile::Get(const std::string &key, int *line) const {
@@ -63,12 +70,19 @@ std::optional<std::string> ConfigFile::Get(const std::string &key, int *line) co
     return std::nullopt;
 }
 
-std::optional<std::vector<ScenarioLine>> ConfigFile::Block(const std::string &name, std::string *error) const {
+std::optional<std::vector<ScenarioLine>> ConfigFile::Block(const std::string &name, std::string *error, int *begin,
+                                                           int *end) const {
+    if (begin != nullptr) *begin = 0;
+    if (end != nullptr) *end = 0;
     for (size_t i = 0; i < lines_.size(); ++i) {
         if (!EqualsNoCase(lines_[i].text, "BEGIN_" + name)) continue;
         std::vector<ScenarioLine> block;
         for (size_t k = i + 1; k < lines_.size(); ++k) {
-            if (EqualsNoCase(lines_[k].text, "END_" + name)) return block;
+            if (EqualsNoCase(lines_[k].text, "END_" + name)) {
+                if (begin != nullptr) *begin = lines_[i].number;
+                if (end != nullptr) *end = lines_[k].number;
+                return block;
+            }
             block.push_back(lines_[k]);
         }
         if (error != nullptr)

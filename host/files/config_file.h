@@ -26,8 +26,13 @@ public:
     std::optional<std::string> Get(const std::string &key, int *line = nullptr) const;
     // The lines between BEGIN_<name> and END_<name> of the first such block,
     // none when there is no block; no value, with a message, when the block
-    // does not end.
-    std::optional<std::vector<ScenarioLine>> Block(const std::string &name, std::string *error) const;
+    // does not end. The numbers of the block's first and last lines (0
+    // without a block) when asked for.
+    std::optional<std::vector<ScenarioLine>> Block(const std::string &name, std::string *error, int *begin = nullptr,
+                                                   int *end = nullptr) const;
+    // The first line from `after` to `before` (numbers, exclusive) that is
+    // empty or blanks only; 0 when there is none.
+    int BlankLineBetween(int after, int before) const;
     const std::vector<ScenarioLine> &Lines() const { return lines_; }
     // Whether the file's line of this number starts with a blank.
     bool Indented(int number) const;
@@ -36,6 +41,7 @@ private:
     explicit ConfigFile(const std::string &path) : HostFile(kKind, path) {}
     std::vector<ScenarioLine> lines_;  // comment-free and trimmed, empty lines dropped
     std::vector<int> indented_;        // numbers of the lines of lines_ that start with a blank
+    std::vector<int> blank_;           // numbers of the lines that are empty or blanks only
 };
 
 // Removes a ';' comment and the blanks around what is left.

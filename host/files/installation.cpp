@@ -108,9 +108,15 @@ std::shared_ptr<const VesselClass> Installation::LoadClass(const std::string &cl
         const std::string name = NormalisePath(*mesh);
         if (!SafeRelativeName(name)) return fail(path + ":" + std::to_string(line) + ": invalid mesh name '" + *mesh + "'");
         cls->generic.meshName = *mesh;
-        if (!std::ifstream(root_ + "/Meshes/" + name + ".msh"))
-            cls->warnings.push_back(path + ":" + std::to_string(line) + ": no mesh Meshes/" + name +
-                                    ".msh: the vessel is invisible in the simulator");
+        // The simulator ends the session when a vessel's mesh cannot be loaded.
+        std::ifstream meshFile(root_ + "/Meshes/" + name + ".msh", std::ios::binary);
+        std::string first;
+        std::getline(meshFile, first);
+        if (!first.empty() && first.back() == '\r') first.pop_back();
+        if (!meshFile || first != "MSHX1")
+            return fail(path + ":" + std::to_string(line) + ": the mesh Meshes/" + name + ".msh " +
+                        (meshFile ? "is no mesh (its first line is not MSHX1)" : "cannot be opened") +
+                        ", and the simulator ends the session when a vessel's mesh cannot be loaded");
     }
     // The simulator ends an attachment block only at an END_ATTACHMENT at the
     // very start of a line; after an indented one it reads on.
@@ -119,8 +125,12 @@ std::shared_ptr<const VesselClass> Installation::LoadClass(const std::string &cl
             cls->warnings.push_back(path + ":" + std::to_string(l.number) +
                                     ": END_ATTACHMENT is indented: the simulator recognises it only at the start of a "
                                     "line and would read the lines after it as attachments");
-    auto block = cfg->Block("ATTACHMENT", &why);
+    int blockBegin = 0, blockEnd = 0;
+    auto block = cfg->Block("ATTACHMENT", &why, &blockBegin, &blockEnd);
     if (!block) return fail(why);
+    if (const int blank = cfg->BlankLineBetween(blockBegin, blockEnd))
+        return fail(path + ":" + std::to_string(blank) +
+                    ": a blank line inside BEGIN_ATTACHMENT: the simulator makes an attachment point of it");
     for (const ScenarioLine &l : *block) {
         std::istringstream in(l.text);
         std::vector<std::string> w;

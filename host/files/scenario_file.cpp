@@ -106,6 +106,7 @@ std::optional<ScenarioFile> ScenarioFile::Parse(const std::string &path, const s
 
     for (size_t i = 0; i < raw.size(); ++i) {
         const std::string s = StripComment(raw[i]);
+        const bool indented = !raw[i].empty() && (raw[i][0] == ' ' || raw[i][0] == '\t');
         if (!StartsWithNoCase(s, "BEGIN_")) {
             textPiece().lines.push_back(raw[i]);
             continue;
@@ -118,6 +119,15 @@ std::optional<ScenarioFile> ScenarioFile::Parse(const std::string &path, const s
         if (name == "FOCUS") kind = Kind::Focus;
         if (name == "SHIPS") kind = Kind::Ships;
         if (name == kEventsSection) kind = Kind::Events;
+        // The simulator finds a section only by a line that starts with its
+        // name: an indented one is none, for it and so for this host.
+        if (indented && kind != Kind::Text)
+            return fail(p.Where(i) + "BEGIN_" + name + " is indented: a section starts at the start of a line (the "
+                                     "simulator would not find this one)");
+        if (indented) {
+            textPiece().lines.push_back(raw[i]);
+            continue;
+        }
         if (kind != Kind::Text && scn.Has(kind)) return fail(p.Where(i) + "a second BEGIN_" + name + " section");
 
         if (kind == Kind::Ships) {
@@ -130,6 +140,10 @@ std::optional<ScenarioFile> ScenarioFile::Parse(const std::string &path, const s
                 if (header.empty())
                     return fail(p.Where(k) + "a blank or comment-only line in the ship list: the simulator reads every "
                                              "line there as a vessel 'name:class' and stops at this one");
+                if (raw[k].size() >= kSimulatorLineBuffer)
+                    return fail(p.Where(k) + "a vessel header of " + std::to_string(raw[k].size()) +
+                                " bytes; the simulator reads it into " + std::to_string(kSimulatorLineBuffer) +
+                                " bytes and would drop the rest of the ship list from here");
                 const size_t colon = header.find(':');
                 if (colon == std::string::npos || colon == 0 || colon + 1 == header.size() ||
                     header.find_first_of(" \t") != std::string::npos)
@@ -241,11 +255,9 @@ std::string ScenarioFile::Render(const Snapshot &snapshot) const {
                 keyed(piece, dateLine);
                 break;
             case Kind::Focus:
-                if (!snapshot.focus.empty()) {
-                    keyed(piece, "Ship " + snapshot.focus);
-                } else {
-                    out.insert(out.end(), piece.lines.begin(), piece.lines.end());
-                }
+                // Without a focus (no vessel left) the section goes: a ship it
+                // named would not load again.
+                if (!snapshot.focus.empty()) keyed(piece, "Ship " + snapshot.focus);
                 break;
             case Kind::Ships:
                 if (!Has(Kind::Environment)) environment();

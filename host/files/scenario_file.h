@@ -39,10 +39,11 @@ public:
     struct SavedShip {
         std::string name, className;
         std::vector<std::string> lines;  // "KEY value", written indented
+        bool generic = false;            // a class without a module: its lines must fit the simulator's buffer
     };
     struct Snapshot {
         double mjd = 0;
-        std::string focus;                // empty: none
+        std::string focus;                // empty: none, and the focus section goes
         std::vector<SavedShip> ships;
         std::vector<std::string> events;  // lines of the events section; none drops it
     };

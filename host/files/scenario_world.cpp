@@ -18,12 +18,14 @@ bool CreateScenarioVessels(const ScenarioFile &scenario, Simulation &sim, std::s
         ScenarioBlockReader block(path, ship.lines);
         std::string why;
         SimVessel *v = sim.CreateVessel(ship.name, ship.className, &block, &why);
-        if (v != nullptr && v->Class().modulePath.empty())
-            for (const ScenarioFile::Ship::LongLine &l : ship.longLines)
-                sim.Warn(path + ":" + std::to_string(l.number) + ": vessel " + ship.name + ": a line of " +
-                         std::to_string(l.bytes) +
-                         " bytes; the simulator reads a generic vessel's lines into a buffer of " +
-                         std::to_string(ScenarioFile::kSimulatorLineBuffer) + " bytes and would misread it");
+        if (v != nullptr && v->Class().modulePath.empty() && !ship.longLines.empty()) {
+            // The simulator's stream fails on such a line and drops the rest of the ship list.
+            const ScenarioFile::Ship::LongLine &l = ship.longLines.front();
+            return fail(path + ":" + std::to_string(l.number) + ": vessel " + ship.name + ": a line of " +
+                        std::to_string(l.bytes) + " bytes; the simulator reads a generic vessel's lines into " +
+                        std::to_string(ScenarioFile::kSimulatorLineBuffer) +
+                        " bytes and would drop the rest of the ship list from here");
+        }
         if (v == nullptr) {
             // Messages about a line of the block name it already; others get the block's first line.
             const bool located = why.compare(0, path.size() + 1, path + ":") == 0 && why.size() > path.size() + 1 &&
@@ -41,10 +43,8 @@ bool CreateScenarioVessels(const ScenarioFile &scenario, Simulation &sim, std::s
     } else if (!sim.Vessels().empty()) {
         sim.SetFocus(sim.Vessels().front().get());
     }
-    if (!sim.FinishCreation(error)) return false;
-    if (SimVessel *focus = sim.Focus())
-        if (VESSEL2 *cb = focus->Callbacks()) cb->clbkFocusChanged(true, focus->Handle(), nullptr);
-    return true;
+    // The focus vessel hears of its focus before any vessel's post-creation.
+    return sim.FinishCreation(error);
 }
 
 ScenarioFile::Snapshot TakeSnapshot(Simulation &sim) {
@@ -60,7 +60,7 @@ ScenarioFile::Snapshot TakeSnapshot(Simulation &sim) {
         } else {
             WriteHostLines(sim.HostLinesOf(*v), out);
         }
-        snap.ships.push_back({v->Name(), v->ClassName(), out.Lines()});
+        snap.ships.push_back({v->Name(), v->ClassName(), out.Lines(), v->Class().modulePath.empty()});
     }
     return snap;
 }

@@ -45,6 +45,8 @@ void DeploymentTracks::Detached(const Simulation &sim, const SimVessel &parent, 
         releaseTime_ = t;
         refPos_ = parent.RelPos();
         refVel_ = parent.RelVel();
+        // Set free from the step's start in a post-step phase, the satellites do not advance in that frame.
+        referenceHeld_ = sim.CurrentPhase() == Simulation::Phase::PostSteps;
         mu_ = sim.Body().mu;
         nextSample_ = t + interval_;
     }
@@ -82,9 +84,10 @@ void DeploymentTracks::Record(size_t track, double t, bool sample) {
     liveEnd_[track] = !sample;
 }
 
-void DeploymentTracks::StatesUpdated(const Simulation &, unsigned long long, double t1, double dt) {
+void DeploymentTracks::StepEnded(const Simulation &, unsigned long long, double t1, double dt) {
     if (!hasReference_) return;
-    AdvanceReference(refPos_, refVel_, mu_, dt);
+    if (!referenceHeld_) AdvanceReference(refPos_, refVel_, mu_, dt);
+    referenceHeld_ = false;
     const double tolerance = 1e-6 * dt;
     const bool due = t1 >= nextSample_ - tolerance;
     for (size_t i = 0; i < tracks_.size(); ++i)

@@ -62,7 +62,7 @@ public:
     const std::vector<SatelliteTrack> &Tracks() const { return tracks_; }
     const std::vector<ClosestPairSample> &ClosestPair() const { return closest_; }
 
-    void StatesUpdated(const Simulation &sim, unsigned long long step, double t1, double dt) override;
+    void StepEnded(const Simulation &sim, unsigned long long step, double t1, double dt) override;
     void Detached(const Simulation &sim, const SimVessel &parent, const SimVessel &child, double speed) override;
     void Removing(const Simulation &sim, const SimVessel &vessel) override;
 
@@ -77,6 +77,7 @@ private:
     std::string stackName_;
     double releaseTime_ = 0;
     VECTOR3 refPos_ = {{0, 0, 0}}, refVel_ = {{0, 0, 0}};
+    bool referenceHeld_ = false;  // set free in a post-step phase: the reference stays put for that frame
     double mu_ = 0;
     std::vector<SatelliteTrack> tracks_;
     std::vector<const SimVessel *> vessels_;  // parallel to tracks_; null once gone

@@ -1,6 +1,7 @@
 #include "deployment_report.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <vector>
@@ -77,6 +78,13 @@ std::string Stacks(const DeploymentFigures &f, const std::string &speeds) {
     const StackRecord &one = f.stacks.front();
     const std::string carrier = n == 1 && !one.carrier.empty() ? " by " + one.carrier : "";
     out += Line(n == 1 ? one.name + " let go" + carrier : Count(n, "stack", "stacks") + " let go", Span(letGo));
+    // Where the stack stood once that step was over: let go in the post-step
+    // phase (by a script), it stayed at its place of the step's start.
+    if (n == 1 && one.hasPlaceAfterLetGo)
+        out += Line("  at the end of that step",
+                    Format("%.3f m %s %s%s", std::fabs(one.aheadOfCarrier), one.aheadOfCarrier < 0 ? "behind" : "ahead of",
+                           one.carrier.c_str(),
+                           one.letGoInPostStep ? ", left from where it stood at the step's start" : ""));
     out += Line(Format("%s set %s free", n == 1 ? one.name.c_str() : "Stacks", Count(static_cast<size_t>(freed), "satellite", "satellites").c_str()),
                 Span(release));
     out += speeds;

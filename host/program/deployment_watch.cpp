@@ -89,7 +89,18 @@ void DeploymentWatch::PreStepsDone(const Simulation &sim, unsigned long long ste
     }
 }
 
-void DeploymentWatch::StatesUpdated(const Simulation &, unsigned long long, double t1, double) {
+void DeploymentWatch::StepEnded(const Simulation &, unsigned long long, double t1, double) {
+    for (const auto &[stack, carrier] : letGoNow_) {
+        auto it = stackIndex_.find(stack);
+        if (it == stackIndex_.end()) continue;  // both still here: a removal takes them off the list
+        StackRecord &r = figures_.stacks[it->second];
+        const VECTOR3 apart = stack->RelPos() - carrier->RelPos();
+        const double speed = length(carrier->RelVel());
+        r.hasPlaceAfterLetGo = true;
+        r.fromCarrier = length(apart);
+        r.aheadOfCarrier = speed > 0 ? dotp(apart, carrier->RelVel()) / speed : 0;
+    }
+    letGoNow_.clear();
     for (size_t i = 0; i < satellites_.size(); ++i) {
         const Watched &w = satellites_[i];
         const SatelliteRecord &r = figures_.satellites[i];
@@ -111,6 +122,8 @@ void DeploymentWatch::Detached(const Simulation &sim, const SimVessel &parent, c
         StackRecord &r = figures_.stacks[stack->second];
         r.carrier = parent.Name();
         r.letGo = At(step, t);
+        r.letGoInPostStep = sim.CurrentPhase() == Simulation::Phase::PostSteps;
+        if (sim.CurrentPhase() != Simulation::Phase::BetweenSteps) letGoNow_.push_back({&child, &parent});
         return;
     }
     auto sat = satelliteIndex_.find(&child);
@@ -132,9 +145,15 @@ void DeploymentWatch::Detached(const Simulation &sim, const SimVessel &parent, c
 }
 
 void DeploymentWatch::Removing(const Simulation &sim, const SimVessel &vessel) {
+    letGoNow_.erase(std::remove_if(letGoNow_.begin(), letGoNow_.end(),
+                                   [&](const auto &p) { return p.first == &vessel || p.second == &vessel; }),
+                    letGoNow_.end());
     auto stack = stackIndex_.find(&vessel);
     if (stack != stackIndex_.end()) {
-        figures_.stacks[stack->second].removal = At(sim.StepCount(), sim.SimTime());
+        // Removed in a frame: at the end of its step.
+        const bool inFrame = sim.CurrentPhase() != Simulation::Phase::BetweenSteps;
+        figures_.stacks[stack->second].removal =
+            inFrame ? At(sim.StepCount() + 1, sim.StepEnd()) : At(sim.StepCount(), sim.SimTime());
         stackIndex_.erase(stack);
         return;
     }

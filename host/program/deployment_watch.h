@@ -31,12 +31,20 @@ struct StepMoment {
     double time = 0;               // when, as each record says [s]
 };
 
-// Times: a detach in a step happens at the step's start (the states are
-// those of the start), one between steps before the next step.
+// Times: a detach in a frame happens at the step's start (the states are
+// those of the start: in a pre-step before they advance, in the post-step
+// phase where the child then stays for the frame), one between frames
+// before the next step.
 struct StackRecord {
     std::string name;
     std::string carrier;      // the vessel that let go of it
     StepMoment letGo;         // its carrier let go of it
+    bool letGoInPostStep = false;  // in the post-step phase (a script): it stood still for that frame
+    // Where it stood at the end of the step it was let go in, relative to
+    // its carrier: along the carrier's direction of flight (behind it when
+    // negative) and in all [m].
+    bool hasPlaceAfterLetGo = false;
+    double aheadOfCarrier = 0, fromCarrier = 0;
     StepMoment release;       // it set its first satellite free
     int satellitesReleased = 0;
     StepMoment removal;       // it left the simulation, at the end of the step that removed it
@@ -114,7 +122,7 @@ public:
     const DeploymentWatchOptions &Options() const { return options_; }
 
     void PreStepsDone(const Simulation &sim, unsigned long long step, double t0, double dt) override;
-    void StatesUpdated(const Simulation &sim, unsigned long long step, double t1, double dt) override;
+    void StepEnded(const Simulation &sim, unsigned long long step, double t1, double dt) override;
     void Detached(const Simulation &sim, const SimVessel &parent, const SimVessel &child, double speed) override;
     void Removing(const Simulation &sim, const SimVessel &vessel) override;
 
@@ -138,6 +146,8 @@ private:
     DeploymentWatchOptions options_;
     DeploymentFigures figures_;
     std::vector<Watched> satellites_;  // parallel to figures_.satellites
+    // Stacks let go in the running step, to be measured at its end.
+    std::vector<std::pair<const SimVessel *, const SimVessel *>> letGoNow_;  // stack, carrier
     // Indices of the vessels present, by vessel.
     std::map<const SimVessel *, size_t> satelliteIndex_, stackIndex_;
     size_t vesselsSeen_ = 0;  // how many vessels the simulation held when last looked at

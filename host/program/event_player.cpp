@@ -71,19 +71,13 @@ bool EventPlayer::Apply(const ScriptEvent &e, double t, std::string *error) {
     if (v == nullptr) return fail("no vessel named " + e.vessel + " at " + FormatExact(t, 1) + " s");
     switch (e.action) {
         case EventAction::Key: {
-            char kstate[256];
-            FillKeyboard(e.vessel, kstate);
-            const char keyBefore = kstate[e.key];
-            if (e.shift) kstate[OAPI_KEY_LSHIFT] = kKeyDown;
-            if (e.ctrl) kstate[OAPI_KEY_LCONTROL] = kKeyDown;
-            kstate[e.key] = kKeyDown;
-            v->ConsumeBufferedKey(e.key, true, kstate);
-            kstate[e.key] = keyBefore;
-            v->ConsumeBufferedKey(e.key, false, kstate);
+            ScriptEvent key = e;
+            key.vessel = v->Name();
+            keys_.push_back(std::move(key));
             return true;
         }
         case EventAction::Hold:
-            held_.push_back({e.vessel, e.key, t + e.seconds});
+            held_.push_back({v->Name(), e.key, t + e.seconds});
             return true;
         case EventAction::Navmode:
             if (e.on) {
@@ -150,6 +144,23 @@ void EventPlayer::DeliverDirectKeys() {
     }
 }
 
+void EventPlayer::DeliverBufferedKeys() {
+    char kstate[256];
+    for (const ScriptEvent &e : keys_) {
+        SimVessel *v = sim_.FindVessel(e.vessel);
+        if (v == nullptr) continue;  // gone since
+        FillKeyboard(e.vessel, kstate);
+        const char keyBefore = kstate[e.key];
+        if (e.shift) kstate[OAPI_KEY_LSHIFT] = kKeyDown;
+        if (e.ctrl) kstate[OAPI_KEY_LCONTROL] = kKeyDown;
+        kstate[e.key] = kKeyDown;
+        v->ConsumeBufferedKey(e.key, true, kstate);
+        kstate[e.key] = keyBefore;
+        v->ConsumeBufferedKey(e.key, false, kstate);
+    }
+    keys_.clear();
+}
+
 std::vector<std::string> EventPlayer::PendingLines(double t) const {
     std::vector<std::string> lines;
     for (const HeldKey &h : held_)
@@ -162,6 +173,7 @@ std::vector<std::string> EventPlayer::PendingLines(double t) const {
     for (const auto &v : sim_.Vessels())
         for (int mode : kRestoreOrder)
             if (v->NavmodeActive(mode)) lines.push_back("0 navmode " + v->Name() + " " + std::to_string(mode) + " on");
+    for (const ScriptEvent &e : keys_) lines.push_back(FormatEvent(e, e.time));
     for (size_t i = next_; i < events_.size(); ++i) lines.push_back(FormatEvent(events_[i], t));
     return lines;
 }

@@ -1,12 +1,15 @@
 // Plays a run's events on a simulation, and gives every vessel its keyboard.
 //
-// Order within a frame (the simulator polls input before it steps):
+// Order between two steps (the simulator handles the keyboard after its step,
+// direct keys before buffered ones):
 //   1. ApplyDue: held keys whose time is over are let go, then the events due
 //      are applied in time order (ties in the order given); a key event is
-//      delivered at once, press then release, through clbkConsumeBufferedKey;
+//      queued for the keyboard;
 //   2. DeliverDirectKeys: the focus vessel and every vessel with a held key
 //      get clbkConsumeDirectKey once, with their own keyboard state;
-//   3. the simulation's step (all clbkPreStep, state update, all clbkPostStep).
+//   3. DeliverBufferedKeys: each queued key event, press then release,
+//      through clbkConsumeBufferedKey;
+//   4. the simulation's step (world/simulation.h).
 #ifndef QUORVANE_HOST_PROGRAM_EVENT_PLAYER_H
 #define QUORVANE_HOST_PROGRAM_EVENT_PLAYER_H
 
@@ -36,10 +39,12 @@ public:
     // t + tolerance); false with a message naming the event on failure.
     bool ApplyDue(double t, double tolerance, std::string *error);
     void DeliverDirectKeys();
+    void DeliverBufferedKeys();
 
     // What a scenario saved at time t needs to resume the run: the keys still
-    // held and the navigation modes on (which scenario lines do not hold), and
-    // the events still to come, timed from t.
+    // held, the navigation modes on (which scenario lines do not hold), the
+    // key presses not yet delivered, and the events still to come, timed
+    // from t.
     std::vector<std::string> PendingLines(double t) const;
     // Files the events wrote, in order.
     const std::vector<std::string> &Written() const { return written_; }
@@ -61,6 +66,7 @@ private:
     std::vector<ScriptEvent> events_;  // in time order
     size_t next_ = 0;                  // first event not yet applied
     std::vector<HeldKey> held_;
+    std::vector<ScriptEvent> keys_;    // key events applied, not yet delivered
     SaveScenario save_;
     std::vector<std::string> written_;
 };

@@ -122,6 +122,9 @@ bool ScenarioRun::Load(std::string *error) {
     if (!CheckOutputs(events, error)) return false;
 
     sim_->SeedRand(options_.seed);
+    // Modules that ask for the step before the first frame (a held key's
+    // turn) get the length of that frame, as in the simulator.
+    sim_->AnnounceStep(options_.dt);
     if (!CreateScenarioVessels(*scenario_, *sim_, &why)) return fail(why);
     if (!CheckFinite(&why)) return fail(why);
     const bool noEvents = events.empty();
@@ -129,13 +132,9 @@ bool ScenarioRun::Load(std::string *error) {
         *sim_, std::move(events), [this](const std::string &file, std::string *e) { return SaveScenario(file, e); });
     if (!player_->CheckVessels(&why)) return fail(why);
     if (!scenario_->ScriptName().empty()) {
+        // Queued now, run from the first frame's post-step phase on.
         script_ = ScenarioScript::Start(*sim_, root + "/Script", scenario_->ScriptName(), &why);
-        if (script_ == nullptr) {
-            // An error in the script names its file and line; others the scenario's line.
-            if (why.compare(0, 7, "Script/") != 0)
-                why = scenario_->Path() + ":" + std::to_string(scenario_->ScriptLine()) + ": " + why;
-            return fail(why);
-        }
+        if (script_ == nullptr) return fail(scenario_->Path() + ":" + std::to_string(scenario_->ScriptLine()) + ": " + why);
     }
 
     // Without events and --until the run has no end of its own: a deployment
@@ -251,7 +250,10 @@ bool ScenarioRun::Run(std::string *error) {
     std::string why;
     while (sim_->SimTime() < until_ - tolerance_ && !Finished())
         if (!Frame(&why)) return fail(why);
+    // The events due at the end, key presses with them; the direct keys of
+    // that moment belong to a frame that does not come.
     if (!player_->ApplyDue(sim_->SimTime(), tolerance_, &why)) return fail(why);
+    player_->DeliverBufferedKeys();
     written_.insert(written_.end(), player_->Written().begin(), player_->Written().end());
     if (!options_.save.empty()) {
         if (!SaveScenario(options_.save, &why)) return fail("--save: " + why);
@@ -271,10 +273,14 @@ bool ScenarioRun::Run(std::string *error) {
 
 std::string ScenarioRun::PlotFile() const { return options_.plot + "/deployment.png"; }
 
+// Between two steps: the events due, then the keyboard as the simulator
+// handles it after its step, direct keys before buffered ones; then the
+// step, with the script in its post-step phase (world/simulation.h).
 bool ScenarioRun::Frame(std::string *error) {
     const double t = sim_->SimTime();
     if (!player_->ApplyDue(t, tolerance_, error)) return false;
     player_->DeliverDirectKeys();
+    player_->DeliverBufferedKeys();
     sim_->Step(options_.dt);
     if (!CheckFinite(error)) return false;
     if (!(sim_->SimTime() > t)) {
@@ -283,7 +289,6 @@ bool ScenarioRun::Frame(std::string *error) {
                      std::to_string(t) + " s";
         return false;
     }
-    if (script_ != nullptr && !script_->Resume(error)) return false;
     SampleTrace();
     ReportWarnings();
     if (observer_.step) observer_.step(sim_->SimTime(), until_);
@@ -314,9 +319,30 @@ void ScenarioRun::SampleTrace() {
     if (!options_.traceEveryStep) nextSample_ = (std::floor((t + tolerance_) / options_.traceEvery) + 1) * options_.traceEvery;
 }
 
+std::string ScenarioRun::ScriptError() const {
+    if (script_ == nullptr || script_->Error().empty()) return "";
+    // An error in the script names its file and line; others (no such script) the scenario's line.
+    const std::string &why = script_->Error();
+    if (why.compare(0, 7, "Script/") == 0) return why;
+    return scenario_->Path() + ":" + std::to_string(scenario_->ScriptLine()) + ": " + why;
+}
+
 bool ScenarioRun::SaveScenario(const std::string &file, std::string *error) {
     if (!CheckFinite(error)) return false;
     ScenarioFile::Snapshot snapshot = TakeSnapshot(*sim_);
+    // A saved scenario loads again: a generic vessel's line that the
+    // simulator could not read (a position of 1e300 m, written out) is refused.
+    for (const ScenarioFile::SavedShip &ship : snapshot.ships) {
+        if (!ship.generic) continue;
+        for (const std::string &line : ship.lines) {
+            if (line.size() + 2 < ScenarioFile::kSimulatorLineBuffer) continue;
+            if (error != nullptr)
+                *error = "vessel " + ship.name + ": its line '" + line.substr(0, 40) + "...' would be " +
+                         std::to_string(line.size() + 2) + " bytes, more than the simulator reads of a generic vessel (" +
+                         std::to_string(ScenarioFile::kSimulatorLineBuffer - 1) + ")";
+            return false;
+        }
+    }
     snapshot.events = player_->PendingLines(sim_->SimTime());
     return WriteFileAtomically(file, scenario_->Render(snapshot), error);
 }

@@ -1,7 +1,7 @@
 // One run of quorvane-sim: load the installation's plugins and the scenario,
 // step the simulation with fixed steps, play the events, run the scenario's
-// script (resumed once a frame, after the step), sample the trace, and
-// write the scenario when the run ends. With a report, the run watches the
+// script (in each frame's post-step phase), sample the trace, and write the
+// scenario when the run ends. With a report, the run watches the
 // deployment and ends once every array is out and every event is played.
 #ifndef QUORVANE_HOST_PROGRAM_SCENARIO_RUN_H
 #define QUORVANE_HOST_PROGRAM_SCENARIO_RUN_H
@@ -39,8 +39,12 @@ public:
     bool Load(std::string *error);
     // Steps to the end, applies the events due then, writes the scenario and
     // the trace; false with a message, and then no output of the run's end is
-    // written.
+    // written. A failing script does not stop the run (ScriptError).
     bool Run(std::string *error);
+    // The scenario script's error, naming its file and line, empty when it
+    // has not failed: the session went on without it, and the program ends
+    // with a failure status.
+    std::string ScriptError() const;
 
     // The host's log as it stands, to the file --log names (if any).
     bool WriteLog(std::string *error) const;

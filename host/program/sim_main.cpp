@@ -75,5 +75,9 @@ int main(int argc, char **argv) {
         for (const std::string &file : run.Written()) std::printf("%s: wrote %s\n", kProgram, file.c_str());
         if (!options.log.empty()) std::printf("%s: wrote %s\n", kProgram, options.log.c_str());
     }
+    // The session went on without a failed script, as the simulator's does;
+    // the run still fails.
+    const std::string scriptError = run.ScriptError();
+    if (!scriptError.empty()) return Fail(scriptError, host::kExitFailure);
     return host::kExitOk;
 }

@@ -37,8 +37,11 @@ local load_script = ...
 function run(name)
   return load_script(name)()
 end
-function proc.wait_simtime(t)
-  while oapi.get_simtime() < t do proc.skip() end
+function proc.wait_simtime(t, f, ...)
+  while oapi.get_simtime() < t do
+    if f then f(...) end
+    proc.skip()
+  end
 end
 function proc.wait_simdt(dt)
   local t = oapi.get_simtime() + dt
@@ -215,6 +218,7 @@ ScenarioScript::ScenarioScript(Simulation &sim, std::string scriptFolder)
     : sim_(sim), scriptFolder_(std::move(scriptFolder)) {}
 
 ScenarioScript::~ScenarioScript() {
+    sim_.RemovePostStepHook(this);
     if (state_ == nullptr) return;
     // Whatever runs while the state closes has a frame's budget too.
     budget_.Renew(state_);
@@ -276,11 +280,25 @@ std::unique_ptr<ScenarioScript> ScenarioScript::Start(Simulation &sim, const std
     luaL_ref(L, LUA_REGISTRYINDEX);
     lua_getglobal(script->thread_, "run");
     lua_pushstring(script->thread_, name.c_str());
-    if (!script->Continue(1, error)) return nullptr;
+    script->arguments_ = 1;
+    sim.AddPostStepHook(script.get());
     return script;
 }
 
-bool ScenarioScript::Resume(std::string *error) { return finished_ || Continue(0, error); }
+void ScenarioScript::PostStep(Simulation &) {
+    std::string why;
+    if (Resume(&why)) return;
+    HostLog::Instance().Write("script error: " + why + " (the session goes on without the script)");
+}
+
+bool ScenarioScript::Resume(std::string *error) {
+    if (finished_) return true;
+    const int arguments = arguments_;
+    arguments_ = 0;
+    if (Continue(arguments, &error_)) return true;
+    if (error != nullptr) *error = error_;
+    return false;
+}
 
 bool ScenarioScript::Continue(int arguments, std::string *error) {
     budget_.Renew(thread_);

@@ -128,23 +128,24 @@ HostLineResult ParseHostLine(const char *line, StatusLinesRead &s, std::string *
 }
 
 void WriteHostLines(const StatusLinesToWrite &s, ScenarioBlockWriter &out) {
+    auto vec = [](const VECTOR3 &p, int decimals) {
+        return FormatExact(p.x, decimals) + " " + FormatExact(p.y, decimals) + " " + FormatExact(p.z, decimals);
+    };
+    auto degrees = [](const VECTOR3 &p, int decimals) {
+        return FormatScaledExact(p.x, RAD, decimals) + " " + FormatScaledExact(p.y, RAD, decimals) + " " +
+               FormatScaledExact(p.z, RAD, decimals);
+    };
+    // In the simulator's order; an attached vessel's place follows from its
+    // parent's when the scenario is read again.
     out.Write("STATUS", "Orbiting " + s.body);
+    out.Write("RPOS", vec(s.rpos, 3));
+    out.Write("RVEL", vec(s.rvel, 4));
+    out.Write("AROT", degrees(s.arot, 3));
+    const VECTOR3 &w = s.vrot;
+    if (w.x != 0 || w.y != 0 || w.z != 0) out.Write("VROT", degrees(w, 4));
     if (s.attached) {
         out.Write("ATTACHED", std::to_string(s.attachChild) + ":" + std::to_string(s.attachParent) + "," +
                                   s.attachParentName);
-    } else {
-        auto vec = [](const VECTOR3 &p, int decimals) {
-            return FormatExact(p.x, decimals) + " " + FormatExact(p.y, decimals) + " " + FormatExact(p.z, decimals);
-        };
-        auto degrees = [](const VECTOR3 &p, int decimals) {
-            return FormatScaledExact(p.x, RAD, decimals) + " " + FormatScaledExact(p.y, RAD, decimals) + " " +
-                   FormatScaledExact(p.z, RAD, decimals);
-        };
-        out.Write("RPOS", vec(s.rpos, 3));
-        out.Write("RVEL", vec(s.rvel, 4));
-        out.Write("AROT", degrees(s.arot, 3));
-        const VECTOR3 &w = s.vrot;
-        if (w.x != 0 || w.y != 0 || w.z != 0) out.Write("VROT", degrees(w, 4));
     }
     // The simulator lists only tanks that hold something.
     std::string levels;

@@ -45,7 +45,8 @@ struct StatusLinesToWrite {
     };
     std::string body;
     // Attached: the child's to-parent point, the parent's to-child point and
-    // the parent's name; an attached vessel writes no position.
+    // the parent's name, written after the position and attitude (which an
+    // attached vessel writes too, as the simulator does).
     bool attached = false;
     int attachChild = 0, attachParent = 0;
     std::string attachParentName;

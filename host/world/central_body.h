@@ -14,6 +14,9 @@ struct CentralBody {
     double mu = 3.986004418e14;                // gravitational parameter [m^3/s^2]
     double radius = 6.371e6;                   // mean radius [m]
     VECTOR3 globalPos = {{1.496e11, 0, 0}};    // one astronomical unit along +x [m]
+
+    // The body's handle, as a vessel's state record names its reference body.
+    OBJHANDLE Handle() const { return const_cast<CentralBody *>(this); }
 };
 
 }  // namespace host

@@ -23,29 +23,38 @@ struct ThrustResult {
     VECTOR3 torque = {{0, 0, 0}};  // vessel frame [N m]
 };
 
-// Thrust over the step, burning propellant; a tank that runs dry during the
-// step gives thrust for the part of the step it lasts.
+// A thruster created without a specific impulse burns as if it had this one.
+const double kDefaultIsp = 5e4;  // [m/s]
+
+// Thrust over the step, as the simulator gives it: every thruster whose tank
+// holds propellant at the step's start gives its full thrust for the whole
+// step and burns what that takes, the tank floored at empty; a thruster
+// whose tank is empty then is set to level 0.
 ThrustResult BurnThrusters(SimVessel &v, double dt) {
     ThrustResult r;
+    bool emptied = false;
     for (auto &t : v.thrusters) {
         if (t->level <= 0 || t->maxThrust <= 0 || t->propellant == nullptr) continue;
-        Propellant &p = *t->propellant;
-        if (p.mass <= 0) continue;
-        const double thrust = t->maxThrust * std::min(1.0, t->level);
-        double share = 1.0;
-        if (t->isp > 0) {
-            const double need = thrust / (t->isp * p.efficiency) * dt;
-            if (need > p.mass) {
-                share = p.mass / need;
-                p.mass = 0;
-            } else {
-                p.mass -= need;
-            }
+        const Propellant &p = *t->propellant;
+        if (p.mass <= 0) {
+            emptied = true;
+            continue;
         }
-        const VECTOR3 f = t->dir * (thrust * share);
+        const VECTOR3 f = t->dir * (t->maxThrust * std::min(1.0, t->level));
         r.force = r.force + f;
         r.torque = r.torque + crossp(f, t->pos);  // the simulator's sense, crossp(F, r)
     }
+    for (auto &t : v.thrusters) {
+        if (t->level <= 0 || t->maxThrust <= 0 || t->propellant == nullptr || t->propellant->mass <= 0) continue;
+        Propellant &p = *t->propellant;
+        const double isp = t->isp > 0 ? t->isp : kDefaultIsp;
+        const double need = t->maxThrust * std::min(1.0, t->level) / (isp * p.efficiency) * dt;
+        p.mass = need < p.mass ? p.mass - need : 0.0;
+        emptied = emptied || p.mass <= 0;
+    }
+    if (emptied)
+        for (auto &t : v.thrusters)
+            if (t->propellant != nullptr && t->propellant->mass <= 0) t->level = 0;
     return r;
 }
 
@@ -61,6 +70,9 @@ VECTOR3 AngularAcceleration(const VECTOR3 &w, const VECTOR3 &inertia, const VECT
 }  // namespace
 
 void PropagateFree(SimVessel &v, double dt, const CentralBody &body) {
+    const Motion &from = v.Now();
+    Motion &to = v.NextMotion();
+    to = from;
     if (dt <= 0) return;
     const double mass = v.Mass();
     const ThrustResult thrust = BurnThrusters(v, dt);
@@ -68,10 +80,10 @@ void PropagateFree(SimVessel &v, double dt, const CentralBody &body) {
     // The attitude matrix only when needed: a vessel that sets its attitude
     // every step would otherwise pay for the trigonometry every step.
     const VECTOR3 thrustAcc =
-        (thrusting && mass > 0) ? TMul(v.Attitude().Matrix(), thrust.force) / mass : _V(0, 0, 0);
+        (thrusting && mass > 0) ? TMul(from.attitude.Matrix(), thrust.force) / mass : _V(0, 0, 0);
 
     // Translation: RK4 on position and velocity.
-    const VECTOR3 r0 = v.RelPos(), v0 = v.RelVel();
+    const VECTOR3 r0 = from.rpos, v0 = from.rvel;
     const VECTOR3 a1 = GravityAcceleration(r0, body.mu) + thrustAcc;
     const VECTOR3 r1 = r0 + v0 * (0.5 * dt), v1 = v0 + a1 * (0.5 * dt);
     const VECTOR3 a2 = GravityAcceleration(r1, body.mu) + thrustAcc;
@@ -79,11 +91,11 @@ void PropagateFree(SimVessel &v, double dt, const CentralBody &body) {
     const VECTOR3 a3 = GravityAcceleration(r2, body.mu) + thrustAcc;
     const VECTOR3 r3 = r0 + v2 * dt, v3 = v0 + a3 * dt;
     const VECTOR3 a4 = GravityAcceleration(r3, body.mu) + thrustAcc;
-    v.SetRelPos(r0 + (v0 + v1 * 2.0 + v2 * 2.0 + v3) * (dt / 6.0));
-    v.SetRelVel(v0 + (a1 + a2 * 2.0 + a3 * 2.0 + a4) * (dt / 6.0));
+    to.rpos = r0 + (v0 + v1 * 2.0 + v2 * 2.0 + v3) * (dt / 6.0);
+    to.rvel = v0 + (a1 + a2 * 2.0 + a3 * 2.0 + a4) * (dt / 6.0);
 
     // Rotation: a vessel at rest that feels no torque keeps its attitude exactly.
-    const VECTOR3 w0 = v.AngularVel();
+    const VECTOR3 w0 = from.avel;
     const bool torqued = thrust.torque.x != 0 || thrust.torque.y != 0 || thrust.torque.z != 0;
     if (!torqued && w0.x == 0 && w0.y == 0 && w0.z == 0) return;
     const VECTOR3 inertia = v.pmi * mass;
@@ -92,13 +104,13 @@ void PropagateFree(SimVessel &v, double dt, const CentralBody &body) {
     const VECTOR3 k3 = AngularAcceleration(w0 + k2 * (0.5 * dt), inertia, thrust.torque);
     const VECTOR3 k4 = AngularAcceleration(w0 + k3 * dt, inertia, thrust.torque);
     const VECTOR3 w1 = w0 + (k1 + k2 * 2.0 + k3 * 2.0 + k4) * (dt / 6.0);
-    v.SetAngularVel(w1);
+    to.avel = w1;
 
     // The angular velocity by RK4; the attitude turns at the mean rate of the
     // step, exactly for that rate (second order when the rate changes, exact
     // for a constant one), in the simulator's sense.
     const VECTOR3 wm = (w0 + w1) * 0.5;
-    v.SetAttitudeQuaternion(TurnedByBodyRate(v.Attitude().Rotation(), wm, dt));
+    to.attitude.SetQuaternion(TurnedByBodyRate(from.attitude.Rotation(), wm, dt));
 }
 
 }  // namespace host

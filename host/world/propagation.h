@@ -11,7 +11,8 @@ namespace host {
 class SimVessel;
 struct CentralBody;
 
-// Advances a vessel that hangs on no parent by dt seconds, using up the
+// Works out where a vessel that hangs on no parent is dt seconds on, from
+// its state now, into its new state (SimVessel::NextMotion), using up the
 // propellant its thrusters burn.
 void PropagateFree(SimVessel &v, double dt, const CentralBody &body);
 

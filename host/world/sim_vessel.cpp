@@ -5,6 +5,9 @@
 #include <cstddef>
 #include <cstring>
 
+#include "central_body.h"
+#include "simulation.h"
+
 
 namespace host {
 
@@ -263,43 +266,66 @@ double SimVessel::Mass() const {
 // A module reads the whole record as zeros but for what the host fills in.
 // Called several times per vessel and step: every member before the arrays
 // is written once, each with its value, and only the arrays (three quarters
-// of the record) are cleared in one go.
+// of the record, flag[0] among them) are cleared in one go.
 void SimVessel::GetStatus(VESSELSTATUS &status) const {
     static_assert(offsetof(VESSELSTATUS, vdata) + sizeof status.vdata == offsetof(VESSELSTATUS, fdata) &&
                       offsetof(VESSELSTATUS, fdata) + sizeof status.fdata == offsetof(VESSELSTATUS, flag) &&
                       offsetof(VESSELSTATUS, flag) + sizeof status.flag == sizeof(VESSELSTATUS),
                   "the arrays close the record, one after another");
-    status.rpos = rpos_;
-    status.rvel = rvel_;
-    status.vrot = avel_;
-    status.arot = attitude_.Angles();
-    double maxFuel = 0, fuel = 0;
-    for (const auto &p : propellants) {
-        maxFuel += p->maxMass;
-        fuel += p->mass;
-    }
-    status.fuel = maxFuel > 0 ? fuel / maxFuel : 0;
-    status.eng_main = ThrusterGroupLevel(THGROUP_MAIN);
-    status.eng_hovr = 0;
-    status.rbody = nullptr;  // the central body is not an object of this host
+    status.rpos = now_.rpos;
+    status.rvel = now_.rvel;
+    status.vrot = now_.avel;
+    status.arot = now_.attitude.Angles();
+    // The default tank is the first one made.
+    const Propellant *tank = propellants.empty() ? nullptr : propellants.front().get();
+    status.fuel = tank != nullptr && tank->maxMass > 0 ? tank->mass / tank->maxMass : 0;
+    const double main = ThrusterGroupLevel(THGROUP_MAIN);
+    status.eng_main = main > 0 ? main : -ThrusterGroupLevel(THGROUP_RETRO);
+    status.eng_hovr = ThrusterGroupLevel(THGROUP_HOVER);
+    status.rbody = sim_.Body().Handle();
     status.base = nullptr;
     status.port = 0;
-    status.status = 0;
+    status.status = 0;  // in flight
     std::memset(&status.vdata, 0, sizeof(VESSELSTATUS) - offsetof(VESSELSTATUS, vdata));
 }
 
 void SimVessel::DefSetState(const VESSELSTATUS &status) {
     // A vessel that hangs on a parent goes where the parent holds it.
     if (ParentLink() != nullptr) return;
-    rpos_ = status.rpos;
-    rvel_ = status.rvel;
-    avel_ = status.vrot;
-    attitude_.SetAngles(status.arot);
-    // Bit 0 of flag[0] asks for the fuel level to be set, bit 1 the main thrust.
-    if (status.flag[0] & 1) {
-        for (auto &p : propellants) p->mass = p->maxMass * std::min(1.0, std::max(0.0, status.fuel));
+    const CentralBody &body = sim_.Body();
+    VECTOR3 origin = _V(0, 0, 0);  // of the record's positions, relative to the central body
+    if (status.rbody == nullptr) {
+        origin = -body.globalPos;  // the Sun, at the global frame's origin; both stand still here
+    } else if (status.rbody != body.Handle()) {
+        // The simulator would take any other handle for a body's: nothing is set.
+        if (!warnedReferenceBody_) {
+            warnedReferenceBody_ = true;
+            sim_.Warn("vessel " + name_ + ": DefSetState names a reference body this host does not have; the state "
+                      "is not set");
+        }
+        return;
     }
-    if (status.flag[0] & 2) SetThrusterGroupLevel(THGROUP_MAIN, status.eng_main);
+    now_.rpos = status.rpos + origin;
+    now_.rvel = status.rvel;
+    now_.avel = status.vrot;
+    now_.attitude.SetAngles(status.arot);
+    if (status.flag[0] & 1) {
+        // eng_main at or above 0 is the main engines' level, below 0 the retro engines'.
+        SetThrusterGroupLevel(THGROUP_MAIN, status.eng_main >= 0 ? status.eng_main : 0);
+        SetThrusterGroupLevel(THGROUP_RETRO, status.eng_main < 0 ? -status.eng_main : 0);
+        SetThrusterGroupLevel(THGROUP_HOVER, status.eng_hovr);
+    }
+    if ((status.flag[0] & 2) && !propellants.empty()) {
+        Propellant &tank = *propellants.front();
+        tank.mass = tank.maxMass * std::min(1.0, std::max(0.0, status.fuel));
+    }
+    sim_.StateSet(*this);
+}
+
+void SimVessel::MarkForDeletion() {
+    if (deleteRequested_) return;
+    deleteRequested_ = true;
+    sim_.QueueRemoval(*this);
 }
 
 // ---- attachments ----
@@ -329,10 +355,15 @@ constexpr unsigned Bit(int mode) { return 1u << mode; }
 // every other of modes 1 to 6 that is on goes off with its own callback
 // (kill rotation lets horizon level stand, not the other way round); the
 // callback of the mode switched on comes last. Hold altitude (7) excludes
-// nothing.
+// nothing, and reports true also when it was on already. Mode 0 switches
+// every mode that is on off, in ascending order, and reports true.
 bool SimVessel::ActivateNavmode(int mode) {
+    if (mode == 0) {
+        for (int other = NAVMODE_KILLROT; other <= NAVMODE_HOLDALT; ++other) DeactivateNavmode(other);
+        return true;
+    }
     if (mode < NAVMODE_KILLROT || mode > NAVMODE_HOLDALT) return false;
-    if (navmodes_ & Bit(mode)) return false;
+    if (navmodes_ & Bit(mode)) return mode == NAVMODE_HOLDALT;
     navmodes_ |= Bit(mode);
     if (mode != NAVMODE_HOLDALT) {
         for (int other = NAVMODE_KILLROT; other <= NAVMODE_ANTINORMAL; ++other) {

@@ -3,6 +3,7 @@
 #ifndef QUORVANE_HOST_WORLD_SIM_VESSEL_H
 #define QUORVANE_HOST_WORLD_SIM_VESSEL_H
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,16 @@ class Simulation;
 class GenericVessel final : public VESSEL2 {
 public:
     using VESSEL2::VESSEL2;
+};
+
+// How a vessel moves: where it is and how fast, relative to the reference
+// body in the global frame's axes [m, m/s], how it is turned, and its
+// angular velocity in its own frame [rad/s].
+struct Motion {
+    VECTOR3 rpos = {{0, 0, 0}};
+    VECTOR3 rvel = {{0, 0, 0}};
+    Orientation attitude;
+    VECTOR3 avel = {{0, 0, 0}};
 };
 
 // An affine map of mesh coordinates: x -> m x + t.
@@ -109,22 +120,34 @@ public:
     Affine GroupTransform(UINT mesh, UINT group) const;
 
     // ---- state ----
-    // Position and velocity relative to the reference body, in the global
-    // frame's axes [m, m/s]; angular velocity in the vessel's frame [rad/s].
-    const VECTOR3 &RelPos() const { return rpos_; }
-    const VECTOR3 &RelVel() const { return rvel_; }
-    const Orientation &Attitude() const { return attitude_; }
-    const VECTOR3 &AngularVel() const { return avel_; }
+    // The state the host interface shows: during a frame until its new
+    // states take effect, the state at the step's start.
+    const VECTOR3 &RelPos() const { return now_.rpos; }
+    const VECTOR3 &RelVel() const { return now_.rvel; }
+    const Orientation &Attitude() const { return now_.attitude; }
+    const VECTOR3 &AngularVel() const { return now_.avel; }
     double Mass() const;  // empty mass plus propellant [kg]
 
-    void SetRelPos(const VECTOR3 &p) { rpos_ = p; }
-    void SetRelVel(const VECTOR3 &v) { rvel_ = v; }
-    void SetAttitudeAngles(const VECTOR3 &angles) { attitude_.SetAngles(angles); }
-    void SetAttitudeMatrix(const MATRIX3 &m) { attitude_.SetMatrix(m); }
-    void SetAttitudeQuaternion(const Quaternion &q) { attitude_.SetQuaternion(q); }
-    void SetAngularVel(const VECTOR3 &w) { avel_ = w; }
+    void SetRelPos(const VECTOR3 &p) { now_.rpos = p; }
+    void SetRelVel(const VECTOR3 &v) { now_.rvel = v; }
+    void SetAttitudeAngles(const VECTOR3 &angles) { now_.attitude.SetAngles(angles); }
+    void SetAttitudeMatrix(const MATRIX3 &m) { now_.attitude.SetMatrix(m); }
+    void SetAttitudeQuaternion(const Quaternion &q) { now_.attitude.SetQuaternion(q); }
+    void SetAngularVel(const VECTOR3 &w) { now_.avel = w; }
 
-    // The state record as a module sees it, and setting the state from one.
+    const Motion &Now() const { return now_; }
+    // The frame's state update writes the new state here; it takes effect
+    // when the frame's post-step phase is over (Simulation::Step).
+    Motion &NextMotion() { return next_; }
+    // Whether the vessel has been through a state update: the simulator
+    // places no child before its first one, and detaches none.
+    bool HadStateUpdate() const { return hadUpdate_; }
+
+    // The state record as a module sees it, and setting the state from one,
+    // as the simulator fills and reads it: positions relative to the
+    // reference body the record names (the central body, or the Sun at the
+    // global frame's origin when it names none), flag[0] & 1 setting the
+    // engines and flag[0] & 2 the default tank.
     void GetStatus(VESSELSTATUS &status) const;
     void DefSetState(const VESSELSTATUS &status);
 
@@ -138,7 +161,9 @@ public:
     // ---- navigation modes ----
     // Switch a mode (1 to 7) on or off as the simulator does, calling the
     // vessel's clbkNavMode for every mode that changes; false when nothing
-    // changed (the mode was already so, or is no mode).
+    // changed (the mode was already so, or is no mode), except that the
+    // simulator reports true for hold altitude (7) already on, and for mode
+    // 0, which switches every mode off.
     bool ActivateNavmode(int mode);
     bool DeactivateNavmode(int mode);
     // Asked five times in every step of a satellite: a shift and a mask. Only
@@ -154,11 +179,14 @@ public:
     bool DrawHud(int mode, const HUDPAINTSPEC &hps, oapi::Sketchpad &skp);
 
     // ---- lifecycle ----
-    void MarkForDeletion() { deleteRequested_ = true; }
+    // Asks for the vessel's removal at the end of the frame (oapiDeleteVessel).
+    void MarkForDeletion();
     bool MarkedForDeletion() const { return deleteRequested_; }
     bool postCreated = false;
 
 private:
+    friend class Simulation;
+
     Simulation &sim_;
     std::string name_;
     std::shared_ptr<const VesselClass> class_;
@@ -167,12 +195,17 @@ private:
     VESSEL2 *callbacks2_ = nullptr;
     VESSEL3 *callbacks3_ = nullptr;
 
-    VECTOR3 rpos_ = {{0, 0, 0}};
-    VECTOR3 rvel_ = {{0, 0, 0}};
-    Orientation attitude_;
-    VECTOR3 avel_ = {{0, 0, 0}};
+    Motion now_;
+    Motion next_;
     unsigned navmodes_ = 0;  // bit n: mode n active
     bool deleteRequested_ = false;
+    // Kept by the simulation:
+    size_t listIndex_ = 0;         // place in the simulation's list
+    bool hadUpdate_ = false;       // through a state update at least once
+    bool nextReady_ = false;       // next_ holds this frame's update
+    bool placeHeld_ = false;       // position and velocity set in the post-step phase: they stand at the swap
+    bool childrenToPlace_ = false; // on the simulation's list of vessels whose children are placed again
+    bool warnedReferenceBody_ = false;
 };
 
 }  // namespace host

@@ -2,6 +2,7 @@
 
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <iterator>
 
@@ -21,6 +22,18 @@ std::vector<Simulation *> &Live() {
     return live;
 }
 Simulation *current = nullptr;  // Live().back(), kept at hand for the host calls of every step
+
+// Names are told apart without regard to case, as the simulator does.
+std::string NameKey(const std::string &name) {
+    std::string key = name;
+    for (char &c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+// Where a child's point meets its parent's, turned to face it, for the
+// parent's motion: the child's attitude, position and velocity. An attached
+// child moves with its parent's velocity alone and turns with it.
+void PlaceOn(const Motion &parent, const Attachment &pp, const Attachment &link, Motion &child);
 
 // A right-handed frame whose first axis is dir and whose second lies in the
 // plane of dir and rot; any perpendicular serves when rot is parallel to dir.
@@ -44,8 +57,11 @@ Simulation::Simulation() {
 }
 
 Simulation::~Simulation() {
-    // Observers are not told of the end: they may be gone already.
+    // Observers are not told of the end: they may be gone already. Nor is
+    // the focus moved from vessel to vessel as they go.
     observers_.clear();
+    hooks_.clear();
+    focus_ = nullptr;
     // Children first would not matter: destruction detaches each vessel.
     while (!vessels_.empty()) DestroyVessel(vessels_.back().get());
     for (auto it = plugins_.rbegin(); it != plugins_.rend(); ++it) UnloadLibrary(*it);
@@ -65,7 +81,9 @@ SimVessel *Simulation::CreateVessel(const std::string &name, const std::string &
         return nullptr;
     };
     if (name.empty()) return fail("a vessel needs a name");
-    if (FindVessel(name) != nullptr) return fail("a vessel named " + name + " exists already");
+    if (const SimVessel *same = FindVessel(name))
+        return fail("a vessel named " + same->Name() + " exists already" +
+                    (same->Name() == name ? "" : " (vessel names are told apart without regard to case)"));
 
     std::shared_ptr<const VesselClass> cls;
     auto known = classes_.find(className);
@@ -116,7 +134,8 @@ SimVessel *Simulation::CreateVessel(const std::string &name, const std::string &
         if (!ApplyPendingStatus(*vessel, status, &why)) return fail(why);
     }
 
-    byName_[name] = vessel.get();
+    byName_[NameKey(name)] = vessel.get();
+    vessel->listIndex_ = vessels_.size();
     vessels_.push_back(std::move(vessel));
     return vessels_.back().get();
 }
@@ -210,10 +229,18 @@ bool Simulation::FinishCreation(std::string *error) {
         DetachFromParent(*link.child);
         return false;
     }
+    // Room for every vessel on the work lists, so that no step allocates.
     placing_.reserve(vessels_.size());
+    toPlace_.reserve(vessels_.size());
+    removals_.reserve(vessels_.size());
     for (const auto &v : vessels_)
         if (v->ParentLink() == nullptr) PlaceChildren(*v);
 
+    // The simulator tells the focus vessel before any vessel's post-creation.
+    if (focus_ != nullptr && !focusTold_) {
+        focusTold_ = true;
+        if (VESSEL2 *cb = focus_->Callbacks()) cb->clbkFocusChanged(true, focus_->Handle(), nullptr);
+    }
     // A vessel's post-creation may create others; index, not iterators.
     for (size_t i = 0; i < vessels_.size(); ++i) {
         SimVessel &v = *vessels_[i];
@@ -225,7 +252,7 @@ bool Simulation::FinishCreation(std::string *error) {
 }
 
 SimVessel *Simulation::FindVessel(const std::string &name) const {
-    const auto it = byName_.find(name);
+    const auto it = byName_.find(NameKey(name));
     return it != byName_.end() ? it->second : nullptr;
 }
 
@@ -248,24 +275,57 @@ StatusLinesToWrite Simulation::HostLinesOf(const SimVessel &v) const {
 }
 
 void Simulation::DestroyVessel(SimVessel *vessel) {
-    // From the back: the newest vessels go first at shutdown and are the
-    // ones a run most often deletes.
-    const auto found =
-        std::find_if(vessels_.rbegin(), vessels_.rend(), [vessel](const auto &v) { return v.get() == vessel; });
-    if (found == vessels_.rend()) return;
-    const auto it = std::next(found).base();
+    if (vessel == nullptr || vessel->listIndex_ >= vessels_.size() || vessels_[vessel->listIndex_].get() != vessel) return;
     for (StepObserver *o : observers_) o->Removing(*this, *vessel);
+    if (focus_ == vessel) MoveFocus(NearestFocusCandidate(*vessel));
     DetachFromParent(*vessel);
     for (const auto &a : vessel->attachments)
         if (!a->toParent && a->mate != nullptr) DetachFromParent(*a->mate->owner);
-    if (focus_ == vessel) focus_ = nullptr;
     pendingAttachments_.erase(std::remove_if(pendingAttachments_.begin(), pendingAttachments_.end(),
                                              [vessel](const PendingAttachment &p) { return p.child == vessel; }),
                               pendingAttachments_.end());
-    std::unique_ptr<SimVessel> doomed = std::move(*it);
-    byName_.erase(vessel->Name());
-    vessels_.erase(it);
+    if (vessel->childrenToPlace_) toPlace_.erase(std::remove(toPlace_.begin(), toPlace_.end(), vessel), toPlace_.end());
+    if (vessel->deleteRequested_) removals_.erase(std::remove(removals_.begin(), removals_.end(), vessel), removals_.end());
+    // The last vessel takes the place of the one that goes, as in the simulator.
+    const size_t index = vessel->listIndex_;
+    std::unique_ptr<SimVessel> doomed = std::move(vessels_[index]);
+    if (index + 1 != vessels_.size()) {
+        vessels_[index] = std::move(vessels_.back());
+        vessels_[index]->listIndex_ = index;
+    }
+    vessels_.pop_back();
+    byName_.erase(NameKey(vessel->Name()));
     doomed.reset();
+}
+
+SimVessel *Simulation::NearestFocusCandidate(const SimVessel &v) const {
+    SimVessel *best = nullptr;
+    double bestDistance = 0;
+    for (const auto &other : vessels_) {
+        if (other.get() == &v || other->MarkedForDeletion() || other->Callbacks() == nullptr) continue;
+        const double d = length(other->RelPos() - v.RelPos());
+        if (best == nullptr || d < bestDistance) {
+            best = other.get();
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+void Simulation::MoveFocus(SimVessel *v) {
+    SimVessel *old = focus_;
+    if (v == old) return;
+    focus_ = v;
+    focusTold_ = true;
+    OBJHANDLE hNew = v != nullptr ? v->Handle() : nullptr, hOld = old != nullptr ? old->Handle() : nullptr;
+    if (old != nullptr)
+        if (VESSEL2 *cb = old->Callbacks()) cb->clbkFocusChanged(false, hNew, hOld);
+    if (v != nullptr)
+        if (VESSEL2 *cb = v->Callbacks()) cb->clbkFocusChanged(true, hNew, hOld);
+}
+
+void Simulation::QueueRemoval(SimVessel &v) {
+    if (std::find(removals_.begin(), removals_.end(), &v) == removals_.end()) removals_.push_back(&v);
 }
 
 // ---- plugins ----
@@ -339,12 +399,17 @@ const SimVessel *Simulation::FindAttachmentLoop() const {
     return nullptr;
 }
 
-void Simulation::PlaceAttached(SimVessel &child) {
+void Simulation::PlaceAttached(SimVessel &child) { PlaceSubtree(child, false); }
+
+void Simulation::PlaceSubtree(SimVessel &child, bool next) {
     // Depth first with a list of its own, not the call stack: a chain may be
     // as long as the vessel count. The list keeps its memory between steps.
     // The list grows only below a vessel with children; FinishCreation
-    // reserves room for every vessel, so a step does not allocate.
-    PlaceOnParent(child);
+    // reserves room for every vessel, so a step does not allocate. Placed in
+    // the post-step phase, a vessel keeps that place through the frame's end.
+    const bool hold = !next && phase_ == Phase::PostSteps;
+    PlaceOnParent(child, next);
+    if (hold) child.placeHeld_ = true;
     const size_t base = placing_.size();
     for (SimVessel *v = &child;;) {
         for (const auto &a : v->attachments)
@@ -352,7 +417,8 @@ void Simulation::PlaceAttached(SimVessel &child) {
         if (placing_.size() == base) break;
         v = placing_.back();
         placing_.pop_back();
-        PlaceOnParent(*v);
+        PlaceOnParent(*v, next);
+        if (hold) v->placeHeld_ = true;
     }
 }
 
@@ -361,44 +427,57 @@ void Simulation::PlaceChildren(SimVessel &parent) {
         if (!a->toParent && a->mate != nullptr) PlaceAttached(*a->mate->owner);
 }
 
-void Simulation::PlaceOnParent(SimVessel &child) {
+void Simulation::PlaceOnParent(SimVessel &child, bool next) {
     Attachment *link = child.ParentLink();
     if (link == nullptr) return;
-    const Attachment &pp = *link->mate;
-    const SimVessel &parent = *pp.owner;
-    const MATRIX3 &mp = parent.Attitude().Matrix();
+    const SimVessel &parent = *link->mate->owner;
+    if (next) {
+        PlaceOn(parent.next_, *link->mate, *link, child.next_);
+    } else {
+        PlaceOn(parent.now_, *link->mate, *link, child.now_);
+    }
+}
 
+namespace {
+
+void PlaceOn(const Motion &parent, const Attachment &pp, const Attachment &link, Motion &child) {
+    const MATRIX3 &mp = parent.attitude.Matrix();
     // The child's point faces the parent's, and the rotation references agree.
     const MATRIX3 parentFrame = AttachmentFrame(pp.dir, pp.rot);  // rows in the parent's frame
     const VECTOR3 dirG = TMul(mp, Row(parentFrame, 0));
     const VECTOR3 rotG = TMul(mp, Row(parentFrame, 1));
     const MATRIX3 target = MatrixFromRows(-dirG, rotG, crossp(-dirG, rotG));  // rows in the global frame
-    const MATRIX3 childFrame = AttachmentFrame(link->dir, link->rot);         // rows in the child's frame
+    const MATRIX3 childFrame = AttachmentFrame(link.dir, link.rot);          // rows in the child's frame
     const MATRIX3 mc = Mul(Transpose(childFrame), target);
-    child.SetAttitudeMatrix(mc);
-
-    const VECTOR3 pointG = parent.RelPos() + TMul(mp, pp.pos);
-    const VECTOR3 pos = pointG - TMul(mc, link->pos);
-    const VECTOR3 omegaG = TMul(mp, parent.AngularVel());
-    child.SetRelPos(pos);
-    child.SetRelVel(parent.RelVel() + PointVelocity(omegaG, pos - parent.RelPos()));
-    child.SetAngularVel(Mul(mc, omegaG));
+    child.attitude.SetMatrix(mc);
+    const VECTOR3 pointG = parent.rpos + TMul(mp, pp.pos);
+    child.rpos = pointG - TMul(mc, link.pos);
+    child.rvel = parent.rvel;
+    child.avel = Mul(mc, TMul(mp, parent.avel));
 }
+
+}  // namespace
 
 bool Simulation::DetachChild(Attachment *parentPoint, double speed) {
     if (parentPoint == nullptr || parentPoint->toParent || parentPoint->mate == nullptr) return false;
     SimVessel &child = *parentPoint->mate->owner;
-    PlaceAttached(child);  // the child leaves from where the parent holds it now
-    // It keeps the parent's velocity, gains the parent's rotational velocity at
-    // the attachment point and the separation speed along the point's direction.
-    const SimVessel &parent = *parentPoint->owner;
+    // The simulator has no place for a child before its first state update.
+    if (!child.HadStateUpdate()) return false;
+    SimVessel &parent = *parentPoint->owner;
+    if (parent.ParentLink() != nullptr) SettlePlacements();
+    PlaceOnParent(child, false);  // where its parent holds it now
+    // It keeps its velocity (the parent's), gains the parent's rotational
+    // velocity at its own centre and the separation speed along the point's
+    // direction.
     const MATRIX3 &mp = parent.Attitude().Matrix();
     const VECTOR3 dirG = TMul(mp, Row(AttachmentFrame(parentPoint->dir, parentPoint->rot), 0));
     const VECTOR3 omegaG = TMul(mp, parent.AngularVel());
-    const VECTOR3 lever = TMul(mp, parentPoint->pos);  // from the parent's centre to the point
-    child.SetRelVel(parent.RelVel() + PointVelocity(omegaG, lever) + dirG * speed);
+    child.SetRelVel(child.RelVel() + PointVelocity(omegaG, child.RelPos() - parent.RelPos()) + dirG * speed);
     parentPoint->mate->mate = nullptr;
     parentPoint->mate = nullptr;
+    // From a post-step or a script the child stays where it left, the step's start, for this frame.
+    if (phase_ == Phase::PostSteps) child.placeHeld_ = true;
+    ListChildrenToPlace(child);
     for (StepObserver *o : observers_) o->Detached(*this, parent, child, speed);
     return true;
 }
@@ -410,57 +489,136 @@ void Simulation::DetachFromParent(SimVessel &child) {
     link->mate = nullptr;
 }
 
-// ---- time ----
+void Simulation::StateSet(SimVessel &v) {
+    if (phase_ == Phase::PostSteps) v.placeHeld_ = true;
+    ListChildrenToPlace(v);
+}
+
+void Simulation::ListChildrenToPlace(SimVessel &v) {
+    if (v.childrenToPlace_) return;
+    for (const auto &a : v.attachments) {
+        if (a->toParent || a->mate == nullptr) continue;
+        v.childrenToPlace_ = true;
+        toPlace_.push_back(&v);
+        // Between frames (an event, a key) nothing else comes before a save
+        // or a trace could read the children: placed at once.
+        if (phase_ == Phase::BetweenSteps) PlaceListed();
+        return;
+    }
+}
+
+void Simulation::PlaceListed() {
+    // Each listed vessel was free when listed, so their trees do not overlap.
+    for (SimVessel *v : toPlace_) {
+        v->childrenToPlace_ = false;
+        PlaceChildren(*v);
+    }
+    toPlace_.clear();
+}
+
+// ---- the frame ----
 
 void Simulation::Step(double dt) {
+    BeginStep(dt);
+    CallPreSteps();            // 1
+    EndStoppedKillRotation();  // 2
+    UpdateStates(dt);          // 3
+    CallPostSteps();           // 4
+    RunPostStepHooks();        // 5
+    RemoveDeletedVessels();    // 6
+    TakeNewStates();           // 7
+    AdvanceClock();            // 8
+    for (StepObserver *o : observers_) o->StepEnded(*this, stepCount_, simTime_, dt);
+}
+
+void Simulation::BeginStep(double dt) {
     simStep_ = dt;
-    const double t0 = simTime_;
-    const double mjd0 = Mjd();
-    // Index loops: a callback may create or mark vessels.
-    for (size_t i = 0; i < vessels_.size(); ++i)
-        if (VESSEL2 *cb = vessels_[i]->Callbacks()) cb->clbkPreStep(t0, dt, mjd0);
-    for (StepObserver *o : observers_) o->PreStepsDone(*this, stepCount_ + 1, t0, dt);
-    UpdateStates(dt);
-    EndStoppedKillRotation();
     // The clock counts equal steps rather than adding them up: k steps of dt
     // reach exactly k dt, so that what is due at 10 s with steps of 0.1 s
     // happens after the 100th step, not a step later for the rounding.
     if (dt != clockStep_) {
         clockStep_ = dt;
-        clockBase_ = t0;
+        clockBase_ = simTime_;
         clockSteps_ = 0;
     }
-    ++clockSteps_;
-    simTime_ = clockBase_ + static_cast<double>(clockSteps_) * dt;
-    ++stepCount_;
-    for (StepObserver *o : observers_) o->StatesUpdated(*this, stepCount_, simTime_, dt);
-    const double mjd1 = Mjd();
-    for (size_t i = 0; i < vessels_.size(); ++i)
-        if (VESSEL2 *cb = vessels_[i]->Callbacks()) cb->clbkPostStep(simTime_, dt, mjd1);
-    RemoveMarkedVessels();
+    stepEnd_ = clockBase_ + static_cast<double>(clockSteps_ + 1) * dt;
 }
 
-void Simulation::UpdateStates(double dt) {
-    for (const auto &v : vessels_) {
-        if (v->ParentLink() != nullptr) continue;
-        PropagateFree(*v, dt, body_);
-        PlaceChildren(*v);
-    }
+void Simulation::CallPreSteps() {
+    phase_ = Phase::PreSteps;
+    const double t0 = simTime_, mjd0 = Mjd();
+    // Index loops: a callback may mark vessels.
+    for (size_t i = 0; i < vessels_.size(); ++i)
+        if (VESSEL2 *cb = vessels_[i]->Callbacks()) cb->clbkPreStep(t0, simStep_, mjd0);
+    SettlePlacements();
+    for (StepObserver *o : observers_) o->PreStepsDone(*this, stepCount_ + 1, t0, simStep_);
 }
 
 void Simulation::EndStoppedKillRotation() {
-    // Whatever stopped the vessel, the mode has nothing left to do.
+    // Tested on the rotation the pre-steps left, and only on vessels with a
+    // thruster: whatever stopped the vessel, the mode has nothing left to do.
     for (size_t i = 0; i < vessels_.size(); ++i) {
         SimVessel &v = *vessels_[i];
-        if (v.NavmodeActive(NAVMODE_KILLROT) && length(v.AngularVel()) < kKillRotationDone)
+        if (v.NavmodeActive(NAVMODE_KILLROT) && !v.thrusters.empty() && length(v.AngularVel()) < kKillRotationDone)
             v.DeactivateNavmode(NAVMODE_KILLROT);
     }
 }
 
-void Simulation::RemoveMarkedVessels() {
-    for (size_t i = vessels_.size(); i-- > 0;) {
-        if (i < vessels_.size() && vessels_[i]->MarkedForDeletion()) DestroyVessel(vessels_[i].get());
+void Simulation::UpdateStates(double dt) {
+    phase_ = Phase::Update;
+    for (const auto &v : vessels_) {
+        if (v->ParentLink() != nullptr) continue;
+        PropagateFree(*v, dt, body_);
+        for (const auto &a : v->attachments)
+            if (!a->toParent && a->mate != nullptr) PlaceSubtree(*a->mate->owner, true);
     }
+    for (const auto &v : vessels_) {
+        v->nextReady_ = true;
+        v->hadUpdate_ = true;
+    }
+}
+
+void Simulation::CallPostSteps() {
+    phase_ = Phase::PostSteps;
+    const double mjd1 = startMjd_ + stepEnd_ / 86400.0;
+    for (size_t i = 0; i < vessels_.size(); ++i)
+        if (VESSEL2 *cb = vessels_[i]->Callbacks()) cb->clbkPostStep(stepEnd_, simStep_, mjd1);
+}
+
+void Simulation::RunPostStepHooks() {
+    for (size_t i = 0; i < hooks_.size(); ++i) hooks_[i]->PostStep(*this);
+    SettlePlacements();
+}
+
+void Simulation::RemoveDeletedVessels() {
+    // In the order the vessels asked. A vessel's callbacks told of a removal
+    // (a focus change) may ask for more: an index loop.
+    for (size_t i = 0; i < removals_.size(); ++i) {
+        SimVessel *v = removals_[i];
+        v->deleteRequested_ = false;  // off the list as it goes; DestroyVessel need not look for it
+        DestroyVessel(v);
+    }
+    removals_.clear();
+}
+
+void Simulation::TakeNewStates() {
+    for (const auto &v : vessels_) {
+        if (!v->nextReady_) continue;
+        if (v->placeHeld_) {
+            v->next_.rpos = v->now_.rpos;
+            v->next_.rvel = v->now_.rvel;
+            v->placeHeld_ = false;
+        }
+        v->now_ = v->next_;
+        v->nextReady_ = false;
+    }
+}
+
+void Simulation::AdvanceClock() {
+    ++clockSteps_;
+    simTime_ = stepEnd_;
+    ++stepCount_;
+    phase_ = Phase::BetweenSteps;
 }
 
 // ---- random numbers ----
@@ -480,6 +638,14 @@ void Simulation::AddObserver(StepObserver *observer) {
 
 void Simulation::RemoveObserver(StepObserver *observer) {
     observers_.erase(std::remove(observers_.begin(), observers_.end(), observer), observers_.end());
+}
+
+void Simulation::AddPostStepHook(PostStepHook *hook) {
+    if (hook != nullptr && std::find(hooks_.begin(), hooks_.end(), hook) == hooks_.end()) hooks_.push_back(hook);
+}
+
+void Simulation::RemovePostStepHook(PostStepHook *hook) {
+    hooks_.erase(std::remove(hooks_.begin(), hooks_.end(), hook), hooks_.end());
 }
 
 // ---- diagnostics ----

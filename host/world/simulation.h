@@ -1,13 +1,25 @@
-// The world: its vessels, the central body, simulation time and the step loop
-// in the simulator's order:
-//   1. every vessel's clbkPreStep (time at the start of the step),
-//   2. the state update: free vessels are propagated, attached vessels placed
-//      on their parents, parents before children; then kill rotation goes
-//      off (with its clbkNavMode) on every vessel that rotates at less than
-//      1e-5 rad/s,
-//   3. every vessel's clbkPostStep (time at the end of the step),
-//   4. removal of the vessels marked for deletion during the step.
-// Observers (step_observer.h) are told after 1 and after 2, of every detach
+// The world: its vessels, the central body, simulation time and the frame,
+// run as the simulator runs it (Step, one function, phase by phase):
+//   1. every vessel's clbkPreStep(t0, dt, mjd0), t0 the time at the step's
+//      start;
+//   2. kill rotation goes off (with its clbkNavMode) on every vessel with a
+//      thruster that the pre-steps left turning at less than 1e-5 rad/s;
+//   3. the state update: forces from the states of the step's start, free
+//      vessels propagated, attached ones placed on their parents; the new
+//      states are set aside;
+//   4. every vessel's clbkPostStep(t1, dt, mjd1) with the end of the step as
+//      arguments, while the host interface (GetStatus, GetGlobalPos,
+//      oapiGetSimTime, oapiGetSimMJD) still shows the step's start;
+//   5. the post-step hooks (the scenario's script), with the same view;
+//   6. removal of the vessels deleted during the frame, in the order they
+//      asked for it; the last vessel of the list takes a removed one's place;
+//   7. the new states take effect: what the post-step phase set of a
+//      vessel's attitude or rotation is lost, a position and velocity it set
+//      (a detach, DefSetState) stand, so that vessel does not advance;
+//   8. the clock advances: k steps of dt read exactly k dt.
+// The simulator handles the keyboard after its step, direct keys before
+// buffered ones; a program delivers them between two calls of Step.
+// Observers (step_observer.h) are told after 1, at the end, of every detach
 // and of every removal.
 #ifndef QUORVANE_HOST_WORLD_SIMULATION_H
 #define QUORVANE_HOST_WORLD_SIMULATION_H
@@ -24,6 +36,7 @@
 #include "call_journal.h"
 #include "central_body.h"
 #include "host_interface.h"
+#include "post_step_hook.h"
 #include "sim_vessel.h"
 #include "step_observer.h"
 #include "text/scenario_stream.h"
@@ -60,16 +73,21 @@ public:
     // Null with a message on failure; nothing is left behind then.
     SimVessel *CreateVessel(const std::string &name, const std::string &className, ScenarioBlockReader *block,
                             std::string *error);
-    // Resolves the scenario's attachment links, then runs clbkPostCreation
-    // for every vessel that has not had it yet, in creation order.
+    // Resolves the scenario's attachment links and places the children;
+    // tells the focus vessel (if any, and not told yet) that it has the
+    // focus; then runs clbkPostCreation for every vessel that has not had it
+    // yet, in list order.
     bool FinishCreation(std::string *error);
+    // By name, without regard to case (two vessels' names differ by more).
     SimVessel *FindVessel(const std::string &name) const;
     // A vessel's state as its scenario's host lines show it.
     StatusLinesToWrite HostLinesOf(const SimVessel &v) const;
     // Where a vessel is in the global frame [m].
     VECTOR3 GlobalPos(const SimVessel &v) const { return body_.globalPos + v.RelPos(); }
     const std::vector<std::unique_ptr<SimVessel>> &Vessels() const { return vessels_; }
-    // Destroys a vessel at once (ovcExit), detaching it first.
+    // Destroys a vessel at once (ovcExit), detaching it first; the last
+    // vessel of the list takes its place. Focus on it goes to the nearest
+    // other vessel.
     void DestroyVessel(SimVessel *vessel);
 
     // ---- plugins ----
@@ -81,30 +99,67 @@ public:
     // Attaches child's to-parent point to parent's to-child point and places it.
     bool Attach(Attachment *parentPoint, Attachment *childPoint, std::string *error);
     // Releases what hangs on a to-child point with the simulator's kinematics:
-    // the child keeps the velocity of its place on the parent and gains speed
-    // along the point's direction; the parent feels no recoil.
+    // the child leaves from the state it has now (in the post-step phase the
+    // step's start, where it then stays for the frame), keeps its velocity
+    // (the parent's), gains the parent's rotation at its centre and the speed
+    // along the point's direction; the parent feels no recoil; the child's
+    // own children are placed on it again. False when nothing hangs there or
+    // the child has not been through a state update yet.
     bool DetachChild(Attachment *parentPoint, double speed);
     // Frees a vessel from its parent without any added speed.
     void DetachFromParent(SimVessel &child);
-    // Moves a child (and its children) to where its parent holds it.
+    // Moves a child (and its children) to where its parent holds it now.
     void PlaceAttached(SimVessel &child);
     // Places everything that hangs on a vessel, however deep.
     void PlaceChildren(SimVessel &parent);
+    // A vessel's state was set (DefSetState): in the post-step phase its
+    // position and velocity stand at the swap; its children are placed on
+    // it again.
+    void StateSet(SimVessel &v);
+    // Places again the children of the vessels whose state was set or that
+    // were detached. Each such vessel only goes on a list, so that a chain
+    // of detaches costs time in proportion to its length; anything that
+    // reads an attached vessel's state settles the list first.
+    void SettlePlacements() {
+        if (!toPlace_.empty()) PlaceListed();
+    }
 
     // ---- time ----
+    // During a frame, until its clock advances, the time of the step's start.
     double SimTime() const { return simTime_; }
+    // The length of the current step; before the first one, the length
+    // announced for it (the simulator gives modules the first frame's length
+    // before that frame).
     double SimStep() const { return simStep_; }
+    void AnnounceStep(double dt) {
+        if (stepCount_ == 0) simStep_ = dt;
+    }
     double StartMjd() const { return startMjd_; }
     void SetStartMjd(double mjd) { startMjd_ = mjd; }
     double Mjd() const { return startMjd_ + simTime_ / 86400.0; }
     std::uint64_t StepCount() const { return stepCount_; }
+    // One frame (see the top of this file).
     void Step(double dt);
+    // Where a frame is: between frames, in the pre-steps (up to the state
+    // update), in the state update, or in the post-step phase (post-steps,
+    // hooks, removals), where the interface still shows the step's start.
+    enum class Phase { BetweenSteps, PreSteps, Update, PostSteps };
+    Phase CurrentPhase() const { return phase_; }
+    // The time the running step reaches (while a frame runs) [s].
+    double StepEnd() const { return stepEnd_; }
 
     // ---- environment ----
     CentralBody &Body() { return body_; }
     const CentralBody &Body() const { return body_; }
     SimVessel *Focus() const { return focus_; }
-    void SetFocus(SimVessel *v) { focus_ = v; }
+    // Sets the focus without telling anyone (before FinishCreation tells
+    // the vessel), or moves it as the simulator does, calling the old and
+    // the new focus vessel's clbkFocusChanged.
+    void SetFocus(SimVessel *v) {
+        focus_ = v;
+        focusTold_ = false;
+    }
+    void MoveFocus(SimVessel *v);
 
     // ---- random numbers in [0, 1) ----
     double Rand();
@@ -130,6 +185,10 @@ public:
     // added or removed while they are being told something.
     void AddObserver(StepObserver *observer);
     void RemoveObserver(StepObserver *observer);
+    // Adds a hook (not owned) run in every frame's post-step phase, in the
+    // order added, until it is removed.
+    void AddPostStepHook(PostStepHook *hook);
+    void RemovePostStepHook(PostStepHook *hook);
 
     // ---- diagnostics ----
     // The first vessel whose state (position, velocity, attitude, angular
@@ -142,18 +201,37 @@ public:
     void Warn(const std::string &message);
     const std::vector<std::string> &Warnings() const { return warnings_; }
 
+    // A vessel asked for its removal at the end of the frame.
+    void QueueRemoval(SimVessel &v);
+
 private:
-    void RemoveMarkedVessels();
+    // The frame's phases, in order.
+    void BeginStep(double dt);
+    void CallPreSteps();
+    void EndStoppedKillRotation();
+    void UpdateStates(double dt);
+    void CallPostSteps();
+    void RunPostStepHooks();
+    void RemoveDeletedVessels();
+    void TakeNewStates();
+    void AdvanceClock();
+
+    void PlaceListed();
+    // The vessel's children go on the list of those placed again.
+    void ListChildrenToPlace(SimVessel &v);
+    // The other vessel nearest to v that takes the focus, or null.
+    SimVessel *NearestFocusCandidate(const SimVessel &v) const;
     // Joins two points without the loop check or the placing (FinishCreation
     // does both once for the whole scenario).
     bool Link(Attachment *parentPoint, Attachment *childPoint, std::string *error);
     // A vessel that hangs, through its parents, below itself; null if none.
     const SimVessel *FindAttachmentLoop() const;
-    void PlaceOnParent(SimVessel &child);
-    void UpdateStates(double dt);
-    // Kill rotation goes off once the vessel's rotation is below the
-    // simulator's threshold, after the state update of the step.
-    void EndStoppedKillRotation();
+    // The child where its parent holds it: on the parent's state of now, or
+    // (in the state update) on its new one.
+    void PlaceOnParent(SimVessel &child, bool next);
+    // PlaceAttached, on the new states or on those of now.
+    void PlaceSubtree(SimVessel &child, bool next);
+    // Kill rotation ends below this rate.
     static constexpr double kKillRotationDone = 1e-5;  // [rad/s]
     void ApplyGenericDefinition(SimVessel &v, const GenericDefinition &def);
     bool ApplyPendingStatus(SimVessel &v, const StatusLinesRead &status, std::string *error);
@@ -162,13 +240,18 @@ private:
     std::map<std::string, std::shared_ptr<const VesselClass>> classes_;
     std::map<std::string, std::weak_ptr<ModuleLibrary>> modules_;
     std::vector<std::unique_ptr<SimVessel>> vessels_;
-    std::unordered_map<std::string, SimVessel *> byName_;  // the same vessels, by name
+    std::unordered_map<std::string, SimVessel *> byName_;  // the same vessels, by their names in lower case
     std::vector<void *> plugins_;  // library handles, in load order
     std::vector<PendingAttachment> pendingAttachments_;
     std::vector<SimVessel *> placing_;  // PlaceAttached's work list
+    std::vector<SimVessel *> toPlace_;  // vessels whose children are placed again (SettlePlacements)
+    std::vector<SimVessel *> removals_; // vessels to remove at the end of the frame, in the order they asked
     SimVessel *focus_ = nullptr;
+    bool focusTold_ = false;            // the focus vessel's clbkFocusChanged has run
     CentralBody body_;
     double simTime_ = 0, simStep_ = 0, startMjd_ = 51544.5;
+    double stepEnd_ = 0;  // the time the running step reaches [s]
+    Phase phase_ = Phase::BetweenSteps;
     std::uint64_t stepCount_ = 0;
     double clockBase_ = 0, clockStep_ = 0;  // the time and step of the current run of equal steps [s]
     std::uint64_t clockSteps_ = 0;            // steps in that run
@@ -178,6 +261,7 @@ private:
     std::unique_ptr<CallJournal> journal_;
     std::vector<std::string> warnings_;
     std::vector<StepObserver *> observers_;
+    std::vector<PostStepHook *> hooks_;
 };
 
 }  // namespace host

@@ -1,9 +1,9 @@
 // A scenario's Lua script: run by the program's own road beside a small
 // scenario with the real modules (a launch vehicle, the stack, a satellite of
 // each variant), through its first frames, then saved; the saved scenario
-// must load again. Whatever the script does, the run ends: with the script's
-// error or after its frames, never with a hang, a crash or the host's memory
-// used up (libFuzzer's own limits catch those).
+// must load again. Whatever the script does, the run ends after its frames
+// (a failing script ends itself, not the session), never with a hang, a
+// crash or the host's memory used up (libFuzzer's own limits catch those).
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>

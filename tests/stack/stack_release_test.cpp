@@ -11,6 +11,7 @@
 
 #include "stack_fixture.h"
 #include "support/host_fixture.h"
+#include "world/rotation.h"
 
 using testing_support::BuildRoot;
 using testing_support::IsLoaded;
@@ -33,7 +34,20 @@ std::function<double()> Sequence(std::vector<double> values) {
     return [values, next]() mutable { return values[next++ % values.size()]; };
 }
 
-TEST_F(StackRelease, AFreeStackReleasesEveryChildInItsFirstStepAndGoesInTheNext) {
+// The calls of one release attempt: a draw immediately before each detach,
+// in index order; then the points asked, in order, up to the first that
+// still holds something (all 60 when none does).
+std::vector<::testing::Matcher<std::string>> Attempt(int pointsAsked) {
+    std::vector<::testing::Matcher<std::string>> calls;
+    for (int i = 0; i < 60; ++i) {
+        calls.push_back("oapiRand()");
+        calls.push_back(StartsWith("DetachChild(child:QV" + std::to_string(i) + ", "));
+    }
+    for (int i = 0; i < pointsAsked; ++i) calls.push_back("GetAttachmentStatus(child:QV" + std::to_string(i) + ")");
+    return calls;
+}
+
+TEST_F(StackRelease, AFreeStackWithEmptyPointsIsReleasedInItsFirstStepAndGoesInTheNext) {
     // Random parts that differ from child to child, exact in binary.
     std::vector<double> draws;
     for (int i = 0; i < 60; ++i) draws.push_back(((i * 37) % 64) / 64.0);
@@ -44,23 +58,63 @@ TEST_F(StackRelease, AFreeStackReleasesEveryChildInItsFirstStepAndGoesInTheNext)
     const size_t releaseStep = JournalSize();
     sim->Step(kStep);
     std::vector<::testing::Matcher<std::string>> expected = {"GetAttachmentStatus(parent:K7)"};
-    for (int i = 0; i < 60; ++i) {
-        expected.push_back("oapiRand()");
-        expected.push_back(StartsWith("DetachChild(child:QV" + std::to_string(i) + ", "));
-    }
-    EXPECT_THAT(CallsWithFree("S", releaseStep), ElementsAreArray(expected))
-        << "a draw immediately before each detach, in index order; no deletion yet";
+    for (const auto &call : Attempt(60)) expected.push_back(call);
+    EXPECT_THAT(CallsWithFree("S", releaseStep), ElementsAreArray(expected)) << "no deletion yet";
     // The speeds, read back from the calls, against the base speed of each child.
     const std::vector<double> speeds = DetachSpeeds(releaseStep);
     ASSERT_EQ(speeds.size(), 60u);
     for (int i = 0; i < 60; ++i) EXPECT_NEAR(speeds[i], (59 - i) / 100.0 + draws[i] * 0.005, 1e-15) << "child " << i;
     ASSERT_NE(sim->FindVessel("S"), nullptr);
+    EXPECT_EQ(SavedLine(*sim->FindVessel("S"), "DPLY"), "DPLY 1");
 
     const size_t deletionStep = JournalSize();
     sim->Step(kStep);
     EXPECT_THAT(CallsWithFree("S", deletionStep), ElementsAreArray(DeletionRequest("S")));
     EXPECT_EQ(sim->FindVessel("S"), nullptr);
     EXPECT_FALSE(IsLoaded(BuildRoot() + "/Modules/" + LibraryName("quorvane_stack"))) << "its only vessel went through ovcExit";
+}
+
+// A stack that starts its session free, as in stack_in_orbit: the host
+// refuses every detach in the first step (no satellite has had a state
+// update yet), the stack sees its points still full and tries again in the
+// next step, where the satellites leave with the speeds of that try. Without
+// the second try it would remove itself and the host would set the
+// satellites free where they hang, at the stack's own speed.
+TEST_F(StackRelease, AFreeStackWhoseFirstDetachesAreRefusedTriesAgainInItsNextStep) {
+    sim->SetRandSource(Sequence({0.25}));
+    host::SimVessel &stack = Create("S", "quorvane_stack", stack_testing::InLowOrbit());
+    std::vector<host::SimVessel *> satellites;
+    for (int i = 0; i < 60; ++i)
+        satellites.push_back(&Create("Q" + std::to_string(i), i % 2 == 0 ? "quorvane_odd" : "quorvane_even",
+                                     {"STATUS Orbiting Earth", "ATTACHED 0:" + std::to_string(i) + ",S"}));
+    FinishCreation();
+
+    size_t from = JournalSize();
+    sim->Step(kStep);
+    std::vector<::testing::Matcher<std::string>> expected = {"GetAttachmentStatus(parent:K7)"};
+    for (const auto &call : Attempt(1)) expected.push_back(call);
+    EXPECT_THAT(CallsWithFree("S", from), ElementsAreArray(expected)) << "60 detaches, then the first point still full";
+    for (host::SimVessel *sat : satellites) ASSERT_EQ(sat->Parent(), &stack) << sat->Name() << ": the detach was refused";
+    EXPECT_EQ(SavedLine(stack, "DPLY"), "DPLY 0") << "not released: a save now resumes the tries";
+
+    from = JournalSize();
+    sim->Step(kStep);
+    expected = {"GetAttachmentStatus(parent:K7)"};
+    for (const auto &call : Attempt(60)) expected.push_back(call);
+    EXPECT_THAT(CallsWithFree("S", from), ElementsAreArray(expected));
+    const std::vector<double> speeds = DetachSpeeds(from);
+    ASSERT_EQ(speeds.size(), 60u);
+    const VECTOR3 along = host::TMul(stack.Attitude().Matrix(), _V(0, 0, 1));
+    for (int i = 0; i < 60; ++i) {
+        const host::SimVessel &sat = *satellites[i];
+        ASSERT_EQ(sat.Parent(), nullptr) << sat.Name();
+        EXPECT_NEAR(speeds[i], (59 - i) / 100.0 + 0.25 * 0.005, 1e-15);
+        // Measured a step on: the difference of gravity along the stack changes it by about 1e-6 m/s.
+        EXPECT_NEAR(dotp(sat.RelVel() - stack.RelVel(), along), speeds[i], 2e-6) << sat.Name();
+    }
+    EXPECT_EQ(SavedLine(stack, "DPLY"), "DPLY 1");
+    sim->Step(kStep);
+    EXPECT_EQ(sim->FindVessel("S"), nullptr) << "removed the step after";
 }
 
 // The base speeds the stack gives, for a random part of 0.

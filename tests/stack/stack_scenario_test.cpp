@@ -31,7 +31,8 @@ TEST_F(StackScenario, WritesItsLineAfterTheHostLines) {
     CreateLaunchVehicle();
     host::SimVessel &carried = Create("S2", "quorvane_stack", {"ATTACHED 0:0,LV"});
     FinishCreation();
-    EXPECT_THAT(SavedLines(carried), ElementsAre("STATUS Orbiting Earth", "ATTACHED 0:0,LV", "DPLY 0"));
+    EXPECT_THAT(SavedLines(carried), ElementsAre("STATUS Orbiting Earth", StartsWith("RPOS "), StartsWith("RVEL "),
+                                                 StartsWith("AROT "), "ATTACHED 0:0,LV", "DPLY 0"));
 }
 
 TEST_F(StackScenario, ASaveBetweenReleaseAndDeletionWritesOneAndResumesWithTheDeletion) {

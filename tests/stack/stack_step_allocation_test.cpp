@@ -42,6 +42,7 @@ TEST_F(StackStepAllocation, WaitingReleasingAndLeavingAllocateNothing) {
     host::SimVessel &first = Create("Q0", "quorvane_odd", {"ATTACHED 0:0,S"});
     host::SimVessel &last = Create("Q59", "quorvane_even", {"ATTACHED 0:59,S"});
     FinishCreation();
+    sim->Step(stack_testing::kStep);  // the first state update: from here on the satellites can be let go
 
     EXPECT_EQ(AllocationsInStep(stack), 0) << "carried";
     ASSERT_TRUE(sim->DetachChild(vehicle.AttachmentAt(false, 0), 0.0));

@@ -70,17 +70,53 @@ TEST_F(InstallationTree, AGenericClassTakesItsMeshInertiaAndCrossSections) {
 }
 
 TEST_F(InstallationTree, WhatTheSimulatorWouldMisreadIsAWarning) {
-    Write("Indented", "ClassName = Indented\nMeshName = nowhere/none\nBEGIN_ATTACHMENT\nC 0 0 1 0 0 1 0 1 0 A\n"
-                      "  END_ATTACHMENT\n");
+    Write("Indented", "ClassName = Indented\nBEGIN_ATTACHMENT\nC 0 0 1 0 0 1 0 1 0 A\n  END_ATTACHMENT\n");
     std::string error;
     auto cls = host::Installation(root.string()).LoadClass("Indented", &error);
     ASSERT_NE(cls, nullptr) << error;
     EXPECT_EQ(cls->generic.attachments.size(), 1u) << "read as meant";
-    ASSERT_EQ(cls->warnings.size(), 2u);
-    EXPECT_THAT(cls->warnings[0], HasSubstr("Indented.cfg:2: no mesh Meshes/nowhere/none.msh: the vessel is invisible"));
-    EXPECT_THAT(cls->warnings[1], HasSubstr("Indented.cfg:5: END_ATTACHMENT is indented: the simulator recognises it "
+    ASSERT_EQ(cls->warnings.size(), 1u);
+    EXPECT_THAT(cls->warnings[0], HasSubstr("Indented.cfg:4: END_ATTACHMENT is indented: the simulator recognises it "
                                             "only at the start of a line and would read the lines after it as "
                                             "attachments"));
+}
+
+// What would end the simulator's session, or make it read something else
+// than the file means, is refused with the file and line.
+struct Refused {
+    const char *name;
+    const char *text;     // of Config/Vessels/<name>.cfg
+    const char *message;  // a part of the error
+};
+void PrintTo(const Refused &r, std::ostream *os) { *os << r.name; }
+
+class WhatTheSimulatorCannotRead : public InstallationTree, public ::testing::WithParamInterface<Refused> {};
+
+TEST_P(WhatTheSimulatorCannotRead, IsRefusedWithItsLine) {
+    fs::create_directories(root / "Meshes");
+    std::ofstream(root / "Meshes" / "text.msh") << "a text file\n";
+    Write(GetParam().name, GetParam().text);
+    EXPECT_THAT(Error(GetParam().name), HasSubstr(GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WhatTheSimulatorCannotRead,
+    ::testing::Values(
+        Refused{"MissingMesh", "ClassName = MissingMesh\nMeshName = nowhere/none\n",
+                "MissingMesh.cfg:2: the mesh Meshes/nowhere/none.msh cannot be opened, and the simulator ends the "
+                "session when a vessel's mesh cannot be loaded"},
+        Refused{"NoMesh", "MeshName = text\n", "NoMesh.cfg:1: the mesh Meshes/text.msh is no mesh (its first line is not MSHX1)"},
+        Refused{"BlankInAttachments", "BEGIN_ATTACHMENT\nC 0 0 1 0 0 1 0 1 0 A\n\nP 0 0 0 0 0 -1 0 1 0 B\nEND_ATTACHMENT\n",
+                "BlankInAttachments.cfg:3: a blank line inside BEGIN_ATTACHMENT: the simulator makes an attachment "
+                "point of it"},
+        Refused{"BlanksInAttachments", "BEGIN_ATTACHMENT\n   \t\nEND_ATTACHMENT\n",
+                "BlanksInAttachments.cfg:2: a blank line inside BEGIN_ATTACHMENT"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(InstallationTree, BlankLinesOutsideTheAttachmentsAreFine) {
+    Write("Spaced", "ClassName = Spaced\n\nBEGIN_ATTACHMENT\nC 0 0 1 0 0 1 0 1 0 A\nEND_ATTACHMENT\n\n");
+    std::string error;
+    EXPECT_NE(host::Installation(root.string()).LoadClass("Spaced", &error), nullptr) << error;
 }
 
 TEST_F(InstallationTree, BadClassesAreNamedWithFileAndLine) {

@@ -145,6 +145,9 @@ void PrintTo(const BadCase &c, std::ostream *os) { *os << c.name; }
 
 class MalformedScenarios : public ::testing::TestWithParam<BadCase> {};
 
+const std::string kLongHeaderText = "BEGIN_SHIPS\n" + std::string(240, 'A') + ":" + std::string(15, 'c') + "\nEND\nEND_SHIPS\n";
+const char *const kLongHeader = kLongHeaderText.c_str();
+
 TEST_P(MalformedScenarios, AreRefusedNamingTheFileAndLine) {
     std::string error;
     EXPECT_FALSE(host::ScenarioFile::Parse("bad.scn", GetParam().text, &error));
@@ -184,7 +187,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.scn:2: a blank or comment-only line in the ship list: the simulator reads every line there as a "
                 "vessel 'name:class' and stops at this one"},
         BadCase{"script_without_name", "BEGIN_ENVIRONMENT\n  Script\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n",
-                "bad.scn:2: the script reads 'Script <name>', not 'Script'"}),
+                "bad.scn:2: the script reads 'Script <name>', not 'Script'"},
+        // The simulator finds a section only by a line that starts with it.
+        BadCase{"indented_ship_list", "  BEGIN_SHIPS\nEND_SHIPS\n",
+                "bad.scn:1: BEGIN_SHIPS is indented: a section starts at the start of a line (the simulator would not "
+                "find this one)"},
+        BadCase{"indented_environment", "\tBEGIN_ENVIRONMENT\n  Date MJD 5\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n",
+                "bad.scn:1: BEGIN_ENVIRONMENT is indented: a section starts at the start of a line (the simulator "
+                "would not find this one)"},
+        // The simulator reads a vessel header into 256 bytes.
+        BadCase{"long_vessel_header", kLongHeader,
+                "bad.scn:2: a vessel header of 256 bytes; the simulator reads it into 256 bytes and would drop the "
+                "rest of the ship list from here"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ScenarioFile, NamesItsScriptAndTellsLinesTooLongForTheSimulatorsBuffer) {
@@ -199,6 +213,21 @@ TEST(ScenarioFile, NamesItsScriptAndTellsLinesTooLongForTheSimulatorsBuffer) {
     ASSERT_EQ(scn.Ships()[0].longLines.size(), 1u);
     EXPECT_EQ(scn.Ships()[0].longLines[0].number, 6);
     EXPECT_EQ(scn.Ships()[0].longLines[0].bytes, longLine.size());
+}
+
+TEST(ScenarioFile, AnIndentedLineOfASectionTheHostDoesNotReadIsTextAsForTheSimulator) {
+    const host::ScenarioFile scn = Parse("BEGIN_SHIPS\nEND_SHIPS\n  BEGIN_MFD Left\n  TYPE Orbit\n");
+    EXPECT_EQ(scn.Render(host::ScenarioFile::Snapshot{}), "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 0.0000000000\n"
+                                                          "END_ENVIRONMENT\n\nBEGIN_SHIPS\nEND_SHIPS\n  BEGIN_MFD Left\n"
+                                                          "  TYPE Orbit\n");
+}
+
+TEST(ScenarioFile, WithoutAFocusASavedScenarioDropsItsFocusSection) {
+    const host::ScenarioFile scn = Parse("BEGIN_FOCUS\n  Ship S\nEND_FOCUS\nBEGIN_SHIPS\nEND_SHIPS\n");
+    host::ScenarioFile::Snapshot none;
+    none.mjd = 51544.5;
+    EXPECT_EQ(scn.Render(none), "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.5000000000\nEND_ENVIRONMENT\n\n"
+                                "BEGIN_SHIPS\nEND_SHIPS\n");
 }
 
 TEST(ScenarioFile, AMissingFileIsNamed) {

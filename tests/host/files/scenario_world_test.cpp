@@ -9,6 +9,7 @@
 
 #include "files/installation.h"
 #include "support/host_fixture.h"
+#include "support/text_patterns.h"
 #include "support/install_tree.h"
 #include "text/number_text.h"
 
@@ -125,9 +126,12 @@ TEST_F(ScenarioWorld, ASavedScenarioSavesAgainToTheSameTextAndKeepsWhatTheHostDo
                              "BEGIN_MFD Left\n  TYPE Orbit\n  REF Earth\nEND_MFD\n", "BEGIN_PANEL\nEND_PANEL\n",
                              "  Date MJD 51982.2500000000\n", "  Ship Lv\n"})
         EXPECT_THAT(first, HasSubstr(kept));
-    // Children are saved by their link, not their place; the free vessel by its state.
-    EXPECT_THAT(first, HasSubstr("Sat-1:quorvane_odd\n  STATUS Orbiting Earth\n  ATTACHED 0:0,Lv\n  PRPLEVEL 0:1.000000\n"));
-    EXPECT_THAT(first, HasSubstr("Sat-2:quorvane_even\n  STATUS Orbiting Earth\n  ATTACHED 0:1,Lv\n  PRPLEVEL 0:0.500000\n"));
+    // Children are saved as the simulator saves them, with their place and
+    // then their link; the free vessel by its state.
+    EXPECT_THAT(first, testing_support::ContainsPattern(
+                           "Sat-1:quorvane_odd\n  STATUS Orbiting Earth\n  RPOS [^\n]+\n  RVEL -1.2500 7668.6000 "
+                           "3.5000\n  AROT [^\n]+\n  VROT [^\n]+\n  ATTACHED 0:0,Lv\n  PRPLEVEL 0:1.000000\n"));
+    EXPECT_THAT(first, HasSubstr("  ATTACHED 0:1,Lv\n  PRPLEVEL 0:0.500000\n"));
     EXPECT_THAT(first, HasSubstr("  RPOS -6778000.000 0.000 12.000\n"));
     EXPECT_THAT(first, HasSubstr("  THLEVEL 0:1.000000\n"));
 }

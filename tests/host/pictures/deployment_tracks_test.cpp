@@ -64,7 +64,8 @@ TEST_F(ReferenceDeploymentTracks, HaveOneTrackPerSatelliteInReleaseOrder) {
     const host::DeploymentTracks &tracks = run_->tracks;
     ASSERT_TRUE(tracks.HasRelease());
     EXPECT_EQ(tracks.StackName(), "Stack");
-    EXPECT_NEAR(tracks.ReleaseTime(), 10.0, 1e-9);
+    // Let go by the script in the frame that starts at 10 s, the stack sets them free in the next one.
+    EXPECT_NEAR(tracks.ReleaseTime(), 10.5, 1e-9);
     ASSERT_EQ(tracks.Tracks().size(), 60u);
     // The stack sets its satellites free in the order of its points, QS-00 first.
     for (int k = 0; k < 60; ++k) {
@@ -81,7 +82,7 @@ TEST_F(ReferenceDeploymentTracks, AreSampledAtFixedIntervalsAndEndAtTheLastStep)
     for (const host::SatelliteTrack &t : run_->tracks.Tracks()) {
         ASSERT_EQ(t.times.size(), t.points.size());
         ASSERT_GE(t.times.size(), 3u);
-        EXPECT_NEAR(t.times.front(), 10.0, 1e-9) << t.name << ": from its release";
+        EXPECT_NEAR(t.times.front(), 10.5, 1e-9) << t.name << ": from its release";
         for (size_t i = 1; i + 1 < t.times.size(); ++i) EXPECT_NEAR(t.times[i] - t.times[i - 1], 5.0, 1e-6) << t.name << " " << i;
         EXPECT_NEAR(t.times.back(), end, 1e-9) << t.name << ": to the end";
         EXPECT_TRUE(t.present);
@@ -129,9 +130,9 @@ TEST_F(ReferenceDeploymentTracks, FollowTheRelativeMotionOfANearbyCircularOrbit)
 TEST_F(ReferenceDeploymentTracks, TakeTheClosestPairAtTheEndOfEveryStepAfterTheRelease) {
     ASSERT_EQ(run_->error, "");
     const std::vector<host::ClosestPairSample> &closest = run_->tracks.ClosestPair();
-    // From the step of the release (it ends at 10.5 s) to the end, one sample a step.
-    ASSERT_EQ(closest.size(), static_cast<size_t>((run_->run->Sim().SimTime() - 10.0) / 0.5 + 0.5));
-    EXPECT_NEAR(closest.front().time, 10.5, 1e-9);
+    // From the step of the release (it ends at 11 s) to the end, one sample a step.
+    ASSERT_EQ(closest.size(), static_cast<size_t>((run_->run->Sim().SimTime() - 10.5) / 0.5 + 0.5));
+    EXPECT_NEAR(closest.front().time, 11.0, 1e-9);
     for (size_t i = 1; i < closest.size(); ++i) {
         EXPECT_NEAR(closest[i].time - closest[i - 1].time, 0.5, 1e-9);
         EXPECT_GT(closest[i].distance, 0);

@@ -6,6 +6,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -100,13 +102,16 @@ TEST(MainJob, ReportsTheRoadAndTwoRunsSaveTheSameEnd) {
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     for (const char *line :
-         {"\n  Stack let go by Launcher          t = 10.000 s (step 101)\n",
-          "\n  Stack set 60 satellites free      t = 10.000 s (step 101)\n",
-          "\n  Stack removed                     t = 10.200 s (step 102), the step after the release\n",
-          "\n  Arrays start to unfold            t = 2010.100 s (step 20102)\n",
-          "\n  Arrays fully out                  t = 2030.100 s (step 20301)\n",
+         {// The script lets go in the post-step phase of the step that starts at 10 s: the stack stays where it
+          // stood then, one step's travel (758.9 m) behind the stage's 4.5 m ahead.
+          "\n  Stack let go by Launcher          t = 10.000 s (step 101)\n"
+          "    at the end of that step         754.400 m behind Launcher, left from where it stood at the step's start\n",
+          "\n  Stack set 60 satellites free      t = 10.100 s (step 102)\n",
+          "\n  Stack removed                     t = 10.300 s (step 103), the step after the release\n",
+          "\n  Arrays start to unfold            t = 2010.200 s (step 20103)\n",
+          "\n  Arrays fully out                  t = 2030.200 s (step 20302)\n",
           "\n  Final scenario                    reference_deployment_end.scn\n",
-          "\nquorvane-sim: 20301 steps of 0.1 s to t = 2030.100 s"})
+          "\nquorvane-sim: 20302 steps of 0.1 s to t = 2030.200 s"})
         EXPECT_THAT(r.out, HasSubstr(line));
     EXPECT_THAT(r.out, testing_support::ContainsPattern("\n    speeds relative to the stack    0\\.00[0-4][0-9] m/s \\(QS-59\\) to "
                                                 "0\\.59[0-4][0-9] m/s \\(QS-00\\)\n"));
@@ -134,6 +139,9 @@ TEST(MainJob, ReportsTheRoadAndTwoRunsSaveTheSameEnd) {
     for (const Sample &s : Samples(work.ReadFile("t.csv")))
         if (s.t == 100 && s.vessel != "Launcher") at100.push_back(s);
     ASSERT_EQ(at100.size(), 60u) << "the stack is gone from the trace";
+    // The trace follows the list, where the last satellite took the stack's place.
+    EXPECT_EQ(at100[0].vessel, "QS-59");
+    std::sort(at100.begin(), at100.end(), [](const Sample &a, const Sample &b) { return a.vessel < b.vessel; });
     const VECTOR3 last = at100[59].v;
     for (int i = 0; i + 1 < 60; ++i) {
         const double gap = length(at100[i].v - last) - length(at100[i + 1].v - last);

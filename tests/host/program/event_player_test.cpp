@@ -55,13 +55,15 @@ protected:
     testing_support::InstallTree tree;
 };
 
-TEST_F(EventsInARun, KeysReachTheirVesselBeforeTheStepAndTheFocusGetsTheKeyboardEveryFrame) {
+// The simulator handles the keyboard after its step: direct keys, then
+// buffered ones, then the next step's pre-steps.
+TEST_F(EventsInARun, KeysReachTheirVesselBetweenStepsDirectKeysFirstAndTheFocusGetsTheKeyboardEveryFrame) {
     ASSERT_EQ(Run({"0.2 key B G shift", "0.3 hold B NUMPAD8 0.2"}, 0.6), "");
     EXPECT_THAT(ProbeLog(), ElementsAre("A focus gained",                                                 //
                                         "A direct", "A prestep 0", "B prestep 0",                         //
                                         "A direct", "A prestep 0.1", "B prestep 0.1",                     //
-                                        "B buffered 22 down with 22 2A", "B buffered 22 up with 2A",      //
-                                        "A direct", "A prestep 0.2", "B prestep 0.2",                     //
+                                        "A direct", "B buffered 22 down with 22 2A", "B buffered 22 up with 2A",  //
+                                        "A prestep 0.2", "B prestep 0.2",                                 //
                                         "A direct", "B direct 48", "A prestep 0.3", "B prestep 0.3",      //
                                         "A direct", "B direct 48", "A prestep 0.4", "B prestep 0.4",      //
                                         "A direct", "A prestep 0.5", "B prestep 0.5"));
@@ -69,9 +71,9 @@ TEST_F(EventsInARun, KeysReachTheirVesselBeforeTheStepAndTheFocusGetsTheKeyboard
 
 TEST_F(EventsInARun, AKeyPressedWhileAnotherIsHeldSeesBothInTheKeyboard) {
     ASSERT_EQ(Run({"0 hold A NUMPAD2 0.15", "0.1 key A K ctrl"}, 0.2), "");
-    EXPECT_THAT(ProbeLog(), ElementsAre("A focus gained", "A direct 50", "A prestep 0", "B prestep 0",
+    EXPECT_THAT(ProbeLog(), ElementsAre("A focus gained", "A direct 50", "A prestep 0", "B prestep 0", "A direct 50",
                                         "A buffered 25 down with 1D 25 50", "A buffered 25 up with 1D 50",
-                                        "A direct 50", "A prestep 0.1", "B prestep 0.1"));
+                                        "A prestep 0.1", "B prestep 0.1"));
 }
 
 TEST_F(EventsInARun, EventsDueWhenTheRunEndsAreAppliedBeforeItEnds) {
@@ -91,6 +93,14 @@ TEST_F(EventsInARun, AScenarioSavedMidScriptHoldsWhatIsStillToCome) {
                                                     "  0 thrust A 1\n"
                                                     "  0.15 key A K\n"
                                                     "END_QUORVANE_EVENTS\n"));
+}
+
+TEST_F(EventsInARun, AKeyPressDueWhenAScenarioIsSavedIsSavedToComeAtOnce) {
+    // Applied before the save, delivered with the keyboard after it: still to come in the save.
+    const std::string mid = tree.Path("mid.scn");
+    ASSERT_EQ(Run({"0.2 key B G shift", "0.2 save " + mid}, 0.3), "");
+    EXPECT_THAT(tree.ReadFile("mid.scn"), HasSubstr("BEGIN_QUORVANE_EVENTS\n  0 key B G shift\nEND_QUORVANE_EVENTS\n"));
+    EXPECT_THAT(ProbeLog(), ::testing::Contains("B buffered 22 down with 22 2A")) << "and delivered in the run";
 }
 
 TEST_F(EventsInARun, AHudEventDrawsTheVesselsHudIntoAPicture) {

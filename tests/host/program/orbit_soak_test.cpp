@@ -28,7 +28,7 @@ double SpecificEnergy(const host::SimVessel &v, double mu) {
 class EnergyWatch : public host::StepObserver {
 public:
     explicit EnergyWatch(double from) : from_(from) {}
-    void StatesUpdated(const host::Simulation &sim, unsigned long long step, double t1, double) override {
+    void StepEnded(const host::Simulation &sim, unsigned long long step, double t1, double) override {
         if (const host::SimVessel *v = sim.FindNonFiniteVessel(); v != nullptr && nonFinite.empty())
             nonFinite = v->Name() + " at step " + std::to_string(step);
         if (t1 < from_) return;

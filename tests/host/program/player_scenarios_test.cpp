@@ -91,19 +91,25 @@ const std::vector<PlayerScenario> &Scenarios() {
     static const std::vector<PlayerScenario> rows = {
         {"StackAloneInOrbit", "stack_in_orbit.scn", 30, 60, {},
          [](Outcome &o) {
-             // Nothing holds the stack: it sets all 60 free in the first step and is gone after the second.
+             // Nothing holds the stack. Its first try in the first step detaches nothing (the satellites have
+             // had no state update yet, as in the simulator); it tries again in the second, where all 60 leave,
+             // and is gone after the third.
              const host::DeploymentFigures &f = o.run.Figures();
              ASSERT_EQ(f.stacks.size(), 1u);
              const host::StackRecord &stack = f.stacks[0];
              ASSERT_TRUE(stack.release.seen && stack.removal.seen);
-             EXPECT_EQ(stack.release.step, 1u);
-             EXPECT_EQ(stack.release.time, 0.0);
-             EXPECT_EQ(stack.removal.step, 2u);
+             EXPECT_EQ(stack.release.step, 2u);
+             EXPECT_EQ(stack.release.time, kStep);
+             EXPECT_EQ(stack.removal.step, 3u);
              EXPECT_EQ(stack.satellitesReleased, 60);
              EXPECT_EQ(o.saved.count("Stack"), 0u);
              ExpectCounting(o.saved, 60);
-             // Each a little slower than the one before; none comes closer than on the stack.
+             // Each with its own separation speed, a little slower than the one before; none comes closer than
+             // on the stack.
              ASSERT_EQ(f.satellites.size(), 60u);
+             for (size_t i = 0; i < 60; ++i)
+                 EXPECT_GE(f.satellites[i].separationSpeed, 0.59 - 0.01 * static_cast<double>(i) - 1e-9)
+                     << f.satellites[i].name;
              for (size_t i = 0; i + 1 < 60; ++i)
                  EXPECT_GT(f.satellites[i].separationSpeed, f.satellites[i + 1].separationSpeed) << f.satellites[i].name;
              ASSERT_TRUE(f.hasClosest);
@@ -245,5 +251,30 @@ TEST_P(PlayerScenarios, KeepTheirPromiseAndResumeFromASave) {
 
 INSTANTIATE_TEST_SUITE_P(Bundled, PlayerScenarios, ::testing::ValuesIn(Scenarios()),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// A key held across a save: the resumed run turns the satellite as far as
+// the straight one. Before a session's first step a module gets the step it
+// will take (as in the simulator), so the held key's first frame there counts.
+TEST(HeldKey, TurnsAsFarInARunResumedFromASaveAsInTheStraightRun) {
+    testing_support::ScratchDirectory scratch;
+    const std::string path = testing_support::BuildRoot() + "/Scenarios/Quorvane/variants_side_by_side.scn";
+    std::string error;
+    InProcessRun whole({path, "--until", "4", "--save", "whole.scn", "--event", "0 hold QS-00 NUMPAD8 4", "--event",
+                        "2 save half.scn"});
+    ASSERT_TRUE(whole.Run(&error)) << error;
+    InProcessRun resumed({"half.scn", "--until", "2", "--save", "resumed.scn"});
+    ASSERT_TRUE(resumed.Run(&error)) << error;
+    const SavedBlock a = SavedShips("whole.scn").at("QS-00"), b = SavedShips("resumed.scn").at("QS-00");
+    ASSERT_EQ(a.lines.count("VROT"), 1u);
+    EXPECT_EQ(b.lines.at("VROT"), a.lines.at("VROT"));
+    // The attitude to the rounding of angles read back (a zero may come back as -0.000).
+    std::istringstream ra(a.lines.at("AROT")), rb(b.lines.at("AROT"));
+    for (int k = 0; k < 3; ++k) {
+        double x = 0, y = 0;
+        ra >> x;
+        rb >> y;
+        EXPECT_NEAR(y, x, 1e-9) << "AROT " << k;
+    }
+}
 
 }  // namespace

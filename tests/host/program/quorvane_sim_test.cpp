@@ -21,6 +21,7 @@ using testing_support::ProgramResult;
 using testing_support::RunQuorvaneSim;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::Not;
 using testing_support::MatchesPattern;
 
 namespace {
@@ -122,18 +123,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"scenario_event_escapes", {"bad.scn"}, 1,
                  "bad.scn:5: a scenario's events write only below the working folder, not to '../x.scn'",
                  {"bad.scn=BEGIN_SHIPS\nEND_SHIPS\nBEGIN_QUORVANE_EVENTS\n  0 save ok.scn\n  1 save ../x.scn\nEND_QUORVANE_EVENTS\n"}},
-        BadInput{"script_calls_an_unknown_function", {"scripted.scn", "--until", "5", "--save", "out.scn"}, 1,
-                 "Script/T/release.lua:3: attempt to call method 'release' \\(a nil value\\)",
-                 {"scripted.scn=BEGIN_ENVIRONMENT\n  Script T/release\nEND_ENVIRONMENT\nBEGIN_SHIPS\nLv:Carrier\n"
-                  "  STATUS Orbiting Earth\n  RPOS 6778000 0 0\n  RVEL 0 7668.6 0\nEND\nEND_SHIPS\n",
-                  "Script/T/release.lua=local lv = vessel.get_interface('Lv')\nproc.wait_simtime(1)\nlv:release()\n"}},
-        BadInput{"script_uses_the_nil_of_an_unknown_vessel", {"scripted.scn", "--until", "5"}, 1,
-                 "Script/T/release.lua:2: attempt to index local 'lv' \\(a nil value\\)",
-                 {"scripted.scn=BEGIN_ENVIRONMENT\n  Script T/release\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n",
-                  "Script/T/release.lua=local lv = vessel.get_interface('Launcher')\n"
-                  "lv:detach_child(lv:get_attachmenthandle(false, 0), 0.5)\n"}},
-        BadInput{"script_missing", {"scripted.scn"}, 1, "scripted.scn:3: run: no script Script/T/none.lua",
-                 {"scripted.scn=BEGIN_ENVIRONMENT\n  System Sol\n  Script T/none\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n"}},
         BadInput{"landed_vessel", {"bad.scn"}, 1,
                  "bad.scn:3: vessel A: 'STATUS Landed Earth': a landed vessel \\(STATUS Landed, placed by POS and "
                  "HEADING\\) needs a surface, and this host has none; it flies only 'STATUS Orbiting <body>'",
@@ -167,6 +156,51 @@ INSTANTIATE_TEST_SUITE_P(
                  "--event 1: vessel Lv has no main thruster group", {}},
         BadInput{"detach_beyond_the_points", {"orbit.scn", "--save", "out.scn", "--trace", "t.csv", "--event", "1 detach Lv 5 0.5"}, 1,
                  "--event 1: vessel Lv has no child attachment point 5 \\(it has 2\\)", {}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// ---- a failing scenario script ----
+
+// As in the simulator, a script's error ends the script and the session goes
+// on without it: the run writes what it was to write and logs the error with
+// the script's file and line; quorvane-sim then fails with that message.
+struct ScriptFailure {
+    const char *name;
+    std::string message;             // the line on standard error, as a regular expression
+    std::string logged;              // the script's own message in the log (the same, without a scenario's line)
+    std::vector<std::string> files;  // written into the tree first, each "name=text"
+};
+void PrintTo(const ScriptFailure &c, std::ostream *os) { *os << c.name; }
+
+class ScriptFailures : public QuorvaneSim, public ::testing::WithParamInterface<ScriptFailure> {};
+
+TEST_P(ScriptFailures, AreLoggedTheRunGoesOnAndItsStatusIsAFailure) {
+    const ScriptFailure &c = GetParam();
+    for (const std::string &file : c.files) tree.WriteFile(file.substr(0, file.find('=')), file.substr(file.find('=') + 1));
+    const ProgramResult r = Run({"scripted.scn", "--until", "2", "--save", "out.scn", "--log", "run.log"});
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_THAT(r.err, MatchesPattern("quorvane-sim: " + c.message + "\n"));
+    EXPECT_THAT(r.out, HasSubstr("quorvane-sim: 20 steps of 0.1 s to t = 2.000 s")) << "the run went on to its end";
+    EXPECT_TRUE(tree.Exists("out.scn"));
+    EXPECT_THAT(tree.ReadFile("run.log"), testing_support::ContainsPattern("(^|\n)script error: " + c.logged +
+                                                                          " \\(the session goes on without the script\\)\n"));
+}
+
+const char kScripted[] = "scripted.scn=BEGIN_ENVIRONMENT\n  System Sol\n  Script T/release\nEND_ENVIRONMENT\nBEGIN_SHIPS\n"
+                         "Lv:Carrier\n  STATUS Orbiting Earth\n  RPOS 6778000 0 0\n  RVEL 0 7668.6 0\nEND\nEND_SHIPS\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ScriptFailures,
+    ::testing::Values(
+        ScriptFailure{"calls_an_unknown_function", "Script/T/release.lua:3: attempt to call method 'release' \\(a nil value\\)",
+                      "Script/T/release.lua:3: attempt to call method 'release' \\(a nil value\\)",
+                      {kScripted, "Script/T/release.lua=local lv = vessel.get_interface('Lv')\nproc.wait_simtime(1)\n"
+                                  "lv:release()\n"}},
+        ScriptFailure{"uses_the_nil_of_an_unknown_vessel", "Script/T/release.lua:2: attempt to index local 'lv' \\(a nil value\\)",
+                      "Script/T/release.lua:2: attempt to index local 'lv' \\(a nil value\\)",
+                      {kScripted, "Script/T/release.lua=local lv = vessel.get_interface('Launcher')\n"
+                                  "lv:detach_child(lv:get_attachmenthandle(false, 0), 0.5)\n"}},
+        ScriptFailure{"is_missing", "scripted.scn:3: run: no script Script/T/release.lua",
+                      "run: no script Script/T/release.lua", {kScripted}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // ---- runs ----
@@ -226,20 +260,49 @@ TEST_F(QuorvaneSim, LinesTheHostDoesNotKnowAreWarningsAndTheRunGoesOn) {
 }
 
 TEST_F(QuorvaneSim, WhatTheSimulatorWouldMisreadIsAWarningAndTheRunGoesOn) {
-    // A generic vessel's line past the simulator's 256-byte buffer, and an
-    // indented END_ATTACHMENT in a class file.
+    // An indented END_ATTACHMENT in a class file.
     tree.AddClass("Bent", "ClassName = Bent\nBEGIN_ATTACHMENT\nC 0 0 1 0 0 1 0 1 0 A\n END_ATTACHMENT\n");
-    tree.WriteFile("odd.scn", "BEGIN_SHIPS\nLv:Carrier\n  STATUS Orbiting Earth\n  RPOS 7000000 0 0 ; " +
-                                  std::string(240, '.') + "\nEND\nB:Bent\n  STATUS Orbiting Earth\n"
-                                  "  RPOS 7000100 0 0\nEND\nEND_SHIPS\n");
+    tree.WriteFile("odd.scn", "BEGIN_SHIPS\nLv:Carrier\n  STATUS Orbiting Earth\n  RPOS 7000000 0 0\nEND\nB:Bent\n"
+                              "  STATUS Orbiting Earth\n  RPOS 7000100 0 0\nEND\nEND_SHIPS\n");
     const ProgramResult r = Run({"odd.scn", "--until", "1"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.err,
-              "quorvane-sim: warning: odd.scn:4: vessel Lv: a line of 261 bytes; the simulator reads a generic vessel's "
-              "lines into a buffer of 256 bytes and would misread it\n"
-              "quorvane-sim: warning: " + tree.Path("Config/Vessels/Bent.cfg") +
-                  ":4: END_ATTACHMENT is indented: the simulator recognises it only at the start of a line and would "
-                  "read the lines after it as attachments\n");
+    EXPECT_EQ(r.err, "quorvane-sim: warning: " + tree.Path("Config/Vessels/Bent.cfg") +
+                         ":4: END_ATTACHMENT is indented: the simulator recognises it only at the start of a line and "
+                         "would read the lines after it as attachments\n");
+}
+
+TEST_F(QuorvaneSim, AGenericVesselsLineLongerThanTheSimulatorReadsIsRefused) {
+    // The simulator's stream fails on it and drops the rest of the ship list.
+    tree.WriteFile("long.scn", "BEGIN_SHIPS\nLv:Carrier\n  STATUS Orbiting Earth\n  RPOS 7000000 0 0 ; " +
+                                   std::string(240, '.') + "\nEND\nEND_SHIPS\n");
+    const ProgramResult r = Run({"long.scn", "--until", "1"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "quorvane-sim: long.scn:4: vessel Lv: a line of 261 bytes; the simulator reads a generic vessel's "
+                     "lines into 256 bytes and would drop the rest of the ship list from here\n");
+    // A position so far out that its saved line would not fit: refused at the save, not written.
+    tree.WriteFile("far.scn", "BEGIN_SHIPS\nLv:Carrier\n  STATUS Orbiting Earth\n  RPOS 1e90 1e90 1e90\nEND\nEND_SHIPS\n");
+    const ProgramResult far = Run({"far.scn", "--until", "0.1", "--save", "far_end.scn"});
+    EXPECT_EQ(far.status, 1);
+    EXPECT_THAT(far.err, MatchesPattern("quorvane-sim: --save: vessel Lv: its line 'RPOS [0-9]+\\.\\.\\.' would be [0-9]+ bytes, more "
+                                        "than the simulator reads of a generic vessel \\(255\\)\n"));
+    EXPECT_FALSE(tree.Exists("far_end.scn"));
+}
+
+// A focus vessel that deletes itself hands the focus to the nearest vessel,
+// or, with none left, the saved scenario names no focus: a save always loads.
+TEST_F(QuorvaneSim, AFocusVesselThatDeletesItselfLeavesASaveThatLoadsAgain) {
+    const std::string stack = "S:quorvane_stack\n  STATUS Orbiting Earth\n  RPOS 7000000 0 0\n  RVEL 0 7546 0\n  DPLY 1\nEND\n";
+    tree.WriteFile("alone.scn", "BEGIN_FOCUS\n  Ship S\nEND_FOCUS\nBEGIN_SHIPS\n" + stack + "END_SHIPS\n");
+    ASSERT_EQ(Run({"alone.scn", "--until", "1", "--save", "alone_end.scn", "--quiet"}).status, 0);
+    EXPECT_THAT(tree.ReadFile("alone_end.scn"), Not(HasSubstr("FOCUS")));
+    const ProgramResult again = Run({"alone_end.scn", "--until", "1", "--quiet"});
+    EXPECT_EQ(again.status, 0) << again.err;
+
+    tree.WriteFile("pair.scn", "BEGIN_FOCUS\n  Ship S\nEND_FOCUS\nBEGIN_SHIPS\n" + stack +
+                                   "Lv:Carrier\n  STATUS Orbiting Earth\n  RPOS 7000100 0 0\n  RVEL 0 7546 0\nEND\n"
+                                   "END_SHIPS\n");
+    ASSERT_EQ(Run({"pair.scn", "--until", "1", "--save", "pair_end.scn", "--quiet"}).status, 0);
+    EXPECT_THAT(tree.ReadFile("pair_end.scn"), HasSubstr("BEGIN_FOCUS\n  Ship Lv\nEND_FOCUS\n"));
 }
 
 // Without --trace-every a trace takes a sample a second, from the start;

@@ -64,13 +64,21 @@ TEST_F(ReferenceDeployment, GoesTheRoadFromTheLaunchVehicleToSixtyPointingSatell
     ASSERT_TRUE(job.Run(&error)) << error;
     const host::DeploymentFigures &f = job.Figures();
 
-    // The stack: let go at 10 s, releases in the next step, removed exactly one step later.
+    // The stack: let go by the script in the post-step phase of the step that starts at 10 s, from its place
+    // at that start, where it stays for the step while the stage flies on; it releases its satellites in the
+    // next step's pre-step and is removed exactly one step later.
     ASSERT_EQ(f.stacks.size(), 1u);
     const host::StackRecord &stack = f.stacks[0];
     EXPECT_EQ(stack.carrier, "Launcher");
     ASSERT_TRUE(stack.letGo.seen && stack.release.seen && stack.removal.seen);
     EXPECT_EQ(stack.letGo.time, 10.0);
-    EXPECT_EQ(stack.release.step, stack.letGo.step) << "released in the first step without a carrier";
+    EXPECT_EQ(stack.letGo.step, 11u);
+    EXPECT_TRUE(stack.letGoInPostStep);
+    ASSERT_TRUE(stack.hasPlaceAfterLetGo);
+    // Held 4.5 m ahead on the stage's nose; the stage then flew one step of 7589.0 m/s.
+    EXPECT_NEAR(stack.aheadOfCarrier, -(7588.9984 * kStepLength - 4.5), 0.05);
+    EXPECT_EQ(stack.release.step, stack.letGo.step + 1) << "released in the first step without a carrier";
+    EXPECT_EQ(stack.release.time, 11.0);
     EXPECT_EQ(stack.removal.step, stack.release.step + 1);
     EXPECT_EQ(stack.satellitesReleased, 60);
     EXPECT_EQ(job.Sim().FindVessel("Stack"), nullptr);
@@ -167,11 +175,58 @@ TEST_P(ResumedDeployment, EndsAsTheUninterruptedRun) {
     }
 }
 
+// With steps of 1 s the script lets go in the step from 10 to 11 s, the
+// stack sets the satellites free in the step from 11 to 12 s and is removed
+// at the end of the one from 12 to 13 s.
 INSTANTIATE_TEST_SUITE_P(Table, ResumedDeployment,
                          ::testing::Values(SavePoint{"before_the_release", "5"},
-                                           SavePoint{"stack_let_go_not_yet_released", "10"},
-                                           SavePoint{"between_release_and_removal", "10.5"},
+                                           SavePoint{"just_before_the_stage_lets_go", "10"},
+                                           SavePoint{"between_release_and_removal", "12"},
                                            SavePoint{"counting", "1000"}, SavePoint{"arrays_unfolding", "2021"}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+// Saved once the stage has let go and before the stack has set its
+// satellites free, the scenario resumes as the simulator resumes it: the
+// satellites have had no state update in the new session, so the stack's
+// first try detaches nothing and it sets them free one step later, with
+// other random parts (the seed starts again). Every satellite still leaves
+// in order, and the group ends almost where the whole run's did.
+TEST_F(ReferenceDeployment, ASaveBetweenTheLetGoAndTheReleaseReleasesOneStepLaterWhenResumed) {
+    std::string error;
+    MainJob whole({"--dt", kStep, "--event", "11 save half.scn"});
+    ASSERT_TRUE(whole.Run(&error)) << error;
+    const std::map<std::string, testing_support::SavedBlock> half = testing_support::SavedShips("half.scn");
+    EXPECT_EQ(half.at("Stack").lines.count("ATTACHED"), 0u) << "let go";
+    EXPECT_EQ(half.at("Stack").lines.at("DPLY"), "0");
+    EXPECT_EQ(half.at("QS-00").lines.at("ATTACHED"), "0:0,Stack") << "not yet set free";
+
+    MainJob resumed({"half.scn", "--report", "--dt", kStep, "--save", "resumed.scn"});
+    ASSERT_TRUE(resumed.Run(&error)) << error;
+    const host::DeploymentFigures &f = resumed.Figures();
+    ASSERT_EQ(f.stacks.size(), 1u);
+    EXPECT_EQ(f.stacks[0].release.step, 2u) << "the first try finds every satellite without a state update";
+    EXPECT_EQ(f.stacks[0].removal.step, 3u);
+    EXPECT_EQ(f.stacks[0].satellitesReleased, 60);
+    for (size_t i = 0; i < 60; ++i) {
+        EXPECT_GE(f.satellites[i].separationSpeed, 0.59 - 0.01 * static_cast<double>(i) - 1e-9) << i;
+        EXPECT_LT(f.satellites[i].separationSpeed, 0.59 - 0.01 * static_cast<double>(i) + 0.005) << i;
+    }
+    // Set free a step later, at speeds whose random parts differ by less than 0.005 m/s: each ends in the
+    // same state, and the group spreads as far within a few per cent.
+    const std::map<std::string, testing_support::SavedBlock> a = testing_support::SavedShips(host::kReferenceScenarioSave),
+                                                               b = testing_support::SavedShips("resumed.scn");
+    ASSERT_EQ(b.size(), a.size());
+    for (const auto &[name, block] : a) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(b.count(name), 1u);
+        for (const char *key : {"SOLP", "DPLY"}) {
+            if (block.lines.count(key) != 0) {
+                EXPECT_EQ(b.at(name).lines.at(key), block.lines.at(key)) << key;
+            }
+        }
+    }
+    ASSERT_TRUE(f.hasSpread && whole.Figures().hasSpread);
+    EXPECT_NEAR(f.spread / whole.Figures().spread, 1.0, 0.05);
+}
 
 }  // namespace

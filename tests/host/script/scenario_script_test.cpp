@@ -1,6 +1,8 @@
 // A scenario's Lua script beside the simulation: the simulator's names, the
-// frames it hands back and their timing, what it may not reach, and errors
-// that name the script's file and line.
+// frames it hands back and their timing (its turn comes in each frame's
+// post-step phase, from the first frame on), what it may not reach, and
+// errors that name the script's file and line and end the script, not the
+// session.
 #include "script/scenario_script.h"
 
 #include <gmock/gmock.h>
@@ -49,11 +51,10 @@ protected:
     std::unique_ptr<host::ScenarioScript> Start(const std::string &name, std::string *error) {
         return host::ScenarioScript::Start(sim, scratch.Path() + "/Script", "Test/" + name, error);
     }
-    // Steps and resumes the script as a frame does: the step, then the script.
+    // A frame, with the script's turn in it; the script has not failed.
     void Frame(host::ScenarioScript &script) {
         sim.Step(0.1);
-        std::string error;
-        ASSERT_TRUE(script.Resume(&error)) << error;
+        ASSERT_EQ(script.Error(), "");
     }
 
     testing_support::ScratchDirectory scratch;
@@ -62,7 +63,7 @@ protected:
     host::SimVessel *payload = nullptr;
 };
 
-TEST_F(Script, WaitsFrameByFrameAndLetsGoInTheFrameThatReachesItsTime) {
+TEST_F(Script, WaitsFrameByFrameAndLetsGoInTheFrameThatStartsAtItsTime) {
     Write("release", "local v = vessel.get_interface('Stage')\n"
                      "local h = v:get_attachmenthandle(false, 0)\n"
                      "assert(v:get_attachmentstatus(h) ~= nil)\n"
@@ -72,15 +73,74 @@ TEST_F(Script, WaitsFrameByFrameAndLetsGoInTheFrameThatReachesItsTime) {
     std::string error;
     auto script = Start("release", &error);
     ASSERT_NE(script, nullptr) << error;
-    for (int i = 1; i < 10; ++i) {
+    for (int i = 1; i <= 10; ++i) {
         Frame(*script);
         ASSERT_EQ(payload->Parent(), stage) << "still held after step " << i;
     }
-    Frame(*script);  // the tenth step reaches 1 s exactly: the clock counts steps
-    EXPECT_EQ(sim.SimTime(), 1.0);
+    // The eleventh frame starts at 1 s exactly (the clock counts steps); in
+    // its post-step phase the script sees that time and lets go, the payload
+    // leaving from where it stood then.
+    const VECTOR3 from = payload->RelPos(), stageVel = stage->RelVel();
+    Frame(*script);
+    EXPECT_EQ(sim.SimTime(), 1.1);
     EXPECT_EQ(payload->Parent(), nullptr);
     EXPECT_TRUE(script->Finished());
-    EXPECT_NEAR(length(payload->RelVel() - stage->RelVel()), 0.5, 1e-9);
+    EXPECT_NEAR(length(payload->RelVel() - stageVel), 0.5, 1e-9) << "relative to the stage at that frame's start";
+    EXPECT_EQ(payload->RelPos().z, from.z) << "it did not advance in that frame";
+}
+
+TEST_F(Script, RunsFirstInTheFirstFramesPostStepPhaseSeeingTheStepsStart) {
+    Write("first", "print('first at', oapi.get_simtime(), vessel.get_interface('Stage'):get_name())\n");
+    host::HostLog::Instance().Clear();
+    std::string error;
+    auto script = Start("first", &error);
+    ASSERT_NE(script, nullptr) << error;
+    EXPECT_TRUE(host::HostLog::Instance().Lines().empty()) << "queued, not run";
+    EXPECT_FALSE(script->Finished());
+    Frame(*script);
+    EXPECT_EQ(host::HostLog::Instance().Lines(), std::vector<std::string>{"script: first at\t0\tStage"});
+    EXPECT_TRUE(script->Finished());
+}
+
+TEST_F(Script, FindsVesselsWithoutRegardToCase) {
+    Write("names", "assert(vessel.get_interface('sTaGe'):get_name() == 'Stage')\n");
+    std::string error;
+    auto script = Start("names", &error);
+    ASSERT_NE(script, nullptr) << error;
+    Frame(*script);
+    EXPECT_TRUE(script->Finished());
+}
+
+TEST_F(Script, WaitingForATimeCallsItsFunctionOnceAFrameWithItsArguments) {
+    Write("waits", "local n = 0\n"
+                   "proc.wait_simtime(0.35, function(a, b) n = n + a + b end, 1, 2)\n"
+                   "print(n, oapi.get_simtime())\n");
+    host::HostLog::Instance().Clear();
+    std::string error;
+    auto script = Start("waits", &error);
+    ASSERT_NE(script, nullptr) << error;
+    for (int i = 0; i < 5; ++i) Frame(*script);
+    EXPECT_TRUE(script->Finished());
+    // Frames seeing 0, 0.1, 0.2 and 0.3 s wait and call it; the one seeing 0.4 s goes on.
+    EXPECT_EQ(host::HostLog::Instance().Lines(), std::vector<std::string>{"script: 12\t0.4"});
+}
+
+TEST_F(Script, AnErrorIsLoggedWithItsPlaceAndTheSessionGoesOnWithoutTheScript) {
+    Write("fails", "proc.skip()\nerror('the stage is not ready')\nprint('never')\n");
+    host::HostLog::Instance().Clear();
+    std::string error;
+    auto script = Start("fails", &error);
+    ASSERT_NE(script, nullptr) << error;
+    sim.Step(0.1);
+    sim.Step(0.1);
+    EXPECT_EQ(script->Error(), "Script/Test/fails.lua:2: the stage is not ready");
+    EXPECT_TRUE(script->Finished());
+    EXPECT_EQ(host::HostLog::Instance().Lines(),
+              std::vector<std::string>{"script error: Script/Test/fails.lua:2: the stage is not ready (the session goes "
+                                       "on without the script)"});
+    for (int i = 0; i < 3; ++i) sim.Step(0.1);
+    EXPECT_EQ(sim.StepCount(), 5u);
+    EXPECT_EQ(host::HostLog::Instance().Lines().size(), 1u) << "the script runs no more";
 }
 
 TEST_F(Script, SeesTheSimulatorsClockDateAndWaits) {
@@ -98,9 +158,9 @@ TEST_F(Script, SeesTheSimulatorsClockDateAndWaits) {
     auto script = Start("clock", &error);
     ASSERT_NE(script, nullptr) << error;
     EXPECT_FALSE(script->Finished());
-    for (int i = 0; i < 4 && !script->Finished(); ++i) Frame(*script);
+    for (int i = 0; i < 5 && !script->Finished(); ++i) Frame(*script);
     EXPECT_TRUE(script->Finished());
-    EXPECT_EQ(sim.SimTime(), 0.4);
+    EXPECT_EQ(sim.SimTime(), 0.5) << "its fifth frame, which it saw at its start, 0.4 s";
     EXPECT_EQ(host::HostLog::Instance().Lines().back(), "script: done at\t0.4");
 }
 
@@ -115,13 +175,14 @@ TEST_F(Script, ReachesNoFileNorTheSystem) {
     std::string error;
     auto script = Start("sandbox", &error);
     ASSERT_NE(script, nullptr) << error;
+    Frame(*script);
     EXPECT_TRUE(script->Finished());
 }
 
 struct ScriptError {
     const char *name;
     const char *text;     // of Script/Test/<name>.lua
-    int frames;           // before the error shows
+    int frames;           // before the frame in which the error shows
     const char *message;  // a regular expression
 };
 void PrintTo(const ScriptError &e, std::ostream *os) { *os << e.name; }
@@ -134,12 +195,11 @@ TEST_P(ScriptErrors, NameTheScriptsFileAndLine) {
     Write("compiled", std::string("\x1bLuaQ\0\1\4\x08\4\x08\0", 12));  // precompiled Lua's header
     std::string error;
     auto script = Start(e.name, &error);
-    for (int i = 0; i < e.frames && script != nullptr; ++i) {
-        sim.Step(0.1);
-        if (!script->Resume(&error)) break;
-        error.clear();
-    }
-    EXPECT_THAT(error, MatchesPattern(e.message));
+    ASSERT_NE(script, nullptr) << error;
+    for (int i = 0; i <= e.frames && script->Error().empty(); ++i) sim.Step(0.1);
+    EXPECT_THAT(script->Error(), MatchesPattern(e.message));
+    EXPECT_EQ(sim.StepCount(), static_cast<unsigned>(e.frames) + 1) << "the frame it showed in";
+    EXPECT_TRUE(script->Finished());
     EXPECT_EQ(payload->Parent(), stage) << "nothing let go";
 }
 
@@ -224,6 +284,7 @@ TEST_F(Script, PrintsABoundedPartOfTheLogInAFrame) {
     std::string error;
     auto script = Start("chatty", &error);
     ASSERT_NE(script, nullptr) << error;
+    Frame(*script);
     const auto &lines = host::HostLog::Instance().Lines();
     ASSERT_EQ(lines.size(), host::ScenarioScript::kPrintLinesPerFrame + 1u);
     EXPECT_EQ(lines.front(), "script: 1");
@@ -235,14 +296,15 @@ TEST_F(Script, PrintsABoundedPartOfTheLogInAFrame) {
 }
 
 TEST_F(Script, AVesselGoneFromTheSimulationIsAnErrorNotACrash) {
-    Write("gone", "local p = vessel.get_interface('Payload')\nproc.skip()\nprint(p:get_name())\n");
+    Write("gone", "local p = vessel.get_interface('Payload')\nproc.skip()\nproc.skip()\nprint(p:get_name())\n");
     std::string error;
     auto script = Start("gone", &error);
     ASSERT_NE(script, nullptr) << error;
+    Frame(*script);
     payload->MarkForDeletion();
+    Frame(*script);  // the script's turn comes before the removal
     sim.Step(0.1);
-    EXPECT_FALSE(script->Resume(&error));
-    EXPECT_EQ(error, "Script/Test/gone.lua:3: the vessel no longer exists");
+    EXPECT_EQ(script->Error(), "Script/Test/gone.lua:4: the vessel no longer exists");
 }
 
 }  // namespace

@@ -71,14 +71,13 @@ TEST_F(Attachments, ChildIsHeldPointOnPointFacingTheParentWithReferencesAligned)
     ExpectNear(GlobalPoint(*payload, *cp), GlobalPoint(*carrier, *pp), 1e-6);
     ExpectNear(GlobalDir(*payload, cp->dir), -GlobalDir(*carrier, pp->dir), 1e-12);
     ExpectNear(GlobalDir(*payload, cp->rot), GlobalDir(*carrier, pp->rot), 1e-12);
-    // Rigid motion: the child moves with its place on the turning parent. Its
-    // velocity relative to the parent is the rate at which that place moves,
-    // measured over a short step (whatever the sense of rotation).
-    const VECTOR3 relativeVel = payload->RelVel() - carrier->RelVel();
-    const VECTOR3 rel0 = payload->RelPos() - carrier->RelPos();
-    const double dt = 1e-3;  // long enough that the positions' rounding does not count
-    sim.Step(dt);
-    ExpectNear((payload->RelPos() - carrier->RelPos() - rel0) / dt, relativeVel, 2e-5);
+    // As in the simulator, a child moves with its parent's velocity alone,
+    // even while the parent turns: its place follows the turn step by step.
+    EXPECT_EQ(payload->RelVel().x, carrier->RelVel().x);
+    EXPECT_EQ(payload->RelVel().y, carrier->RelVel().y);
+    EXPECT_EQ(payload->RelVel().z, carrier->RelVel().z);
+    sim.Step(0.5);
+    ExpectNear(GlobalPoint(*payload, *cp), GlobalPoint(*carrier, *pp), 1e-6);
     EXPECT_EQ(payload->Parent(), carrier);
     EXPECT_EQ(payload->AttachedAt(cp), carrier);
     EXPECT_EQ(carrier->AttachedAt(pp), payload);
@@ -92,15 +91,17 @@ TEST_F(Attachments, ChildStaysOnItsPointWhileTheParentFliesAndTurns) {
     ExpectNear(GlobalDir(*payload, _V(0, -1, 0)), -GlobalDir(*carrier, _V(-1, 0, 0)), 1e-12);
 }
 
-TEST_F(Attachments, DetachGivesTheChildThePointsVelocityAndItsSpeedAndTheParentNoRecoil) {
+TEST_F(Attachments, DetachGivesTheChildTheVelocityOfItsCentreAndItsSpeedAndTheParentNoRecoil) {
     host::Attachment *pp = carrier->AttachmentAt(false, 0);
     ASSERT_TRUE(sim.Attach(pp, payload->AttachmentAt(true, 0), nullptr));
+    EXPECT_FALSE(sim.DetachChild(pp, 0.59)) << "the child has had no state update yet";
+    sim.Step(0.1);
     const VECTOR3 parentVel = carrier->RelVel();
-    // The velocity of the attachment point on the turning carrier.
+    // The velocity of the child's centre on the turning carrier.
     const VECTOR3 omega = GlobalDir(*carrier, carrier->AngularVel());
-    const VECTOR3 atPoint = parentVel + host::PointVelocity(omega, GlobalPoint(*carrier, *pp) - carrier->RelPos());
+    const VECTOR3 atCentre = parentVel + host::PointVelocity(omega, payload->RelPos() - carrier->RelPos());
     ASSERT_TRUE(sim.DetachChild(pp, 0.59));
-    ExpectNear(payload->RelVel() - atPoint, GlobalDir(*carrier, pp->dir) * 0.59, 1e-9);
+    ExpectNear(payload->RelVel() - atCentre, GlobalDir(*carrier, pp->dir) * 0.59, 1e-9);
     EXPECT_EQ(carrier->RelVel().x, parentVel.x);
     EXPECT_EQ(carrier->RelVel().y, parentVel.y);
     EXPECT_EQ(carrier->RelVel().z, parentVel.z);

@@ -2,6 +2,7 @@
 // rotation switched on lets horizon level stand; mode 7 stands apart.
 #include <gtest/gtest.h>
 
+#include "frame_probe.h"
 #include "support/host_fixture.h"
 #include "world/sim_vessel.h"
 #include "world/simulation.h"
@@ -53,39 +54,73 @@ TEST(Navmode, ActivateAndDeactivateReportWhetherTheyChangedAnything) {
     EXPECT_FALSE(v.NavmodeActive(3));
 }
 
-// Kill rotation goes off after the state update of a step once the vessel
-// rotates at less than 1e-5 rad/s, whatever made it so: here a vessel
-// without a module, which turns at a constant rate of its own.
+// The simulator's answers beyond switching one mode: mode 0 switches every
+// mode off, one callback each in ascending order, and reports true; hold
+// altitude reports true even when it was on already.
+TEST(Navmode, ModeZeroSwitchesEveryModeOffAndHoldAltitudeAgainReportsTrue) {
+    host::Simulation sim;
+    sim.EnableJournal(true);
+    host::SimVessel v(sim, "V", std::make_shared<host::VesselClass>());
+    v.BindInterface(new host::GenericVessel(v.Handle(), 1), nullptr);
+    v.ActivateNavmode(NAVMODE_HLEVEL);
+    v.ActivateNavmode(NAVMODE_KILLROT);
+    v.ActivateNavmode(NAVMODE_HOLDALT);
+    EXPECT_TRUE(v.Interface()->ActivateNavmode(NAVMODE_HOLDALT));
+    const size_t from = sim.Journal()->Entries().size();
+    EXPECT_TRUE(v.Interface()->ActivateNavmode(0));
+    EXPECT_EQ(v.NavmodeMask(), 0u);
+    std::vector<std::string> calls;
+    for (size_t i = from; i < sim.Journal()->Entries().size(); ++i) calls.push_back(sim.Journal()->Entries()[i].call);
+    EXPECT_EQ(calls, (std::vector<std::string>{"ActivateNavmode(0)", "VESSEL2::clbkNavMode(1, false)",
+                                               "VESSEL2::clbkNavMode(2, false)", "VESSEL2::clbkNavMode(7, false)"}));
+    EXPECT_TRUE(v.Interface()->ActivateNavmode(0)) << "also with nothing on";
+}
+
+// Kill rotation ends in the step, after the pre-steps and before the state
+// update, on the rotation the pre-steps left, on vessels with a thruster,
+// once that rotation is below 1e-5 rad/s, whatever made it so.
 struct StopCase {
     const char *name;
-    double rate;        // [rad/s]
-    bool stillOn;       // kill rotation after the step
+    const char *className;           // the probe has a thruster, the bare probe none
+    double rate;                     // [rad/s] before the step
+    std::vector<std::string> lines;  // what the probe does
+    bool stillOn;                    // kill rotation after the step
 };
 void PrintTo(const StopCase &c, std::ostream *os) { *os << c.name; }
 
-class KillRotationEnd : public testing_support::HostTest, public ::testing::WithParamInterface<StopCase> {};
+class KillRotationEnd : public testing_support::FrameProbeTest, public ::testing::WithParamInterface<StopCase> {};
 
 TEST_P(KillRotationEnd, GoesOffBelowTheThresholdOnly) {
-    host::SimVessel &v = Create("L", "quorvane_launcher", {"STATUS Orbiting Earth", "RPOS 7000000 0 0",
-                                                           "RVEL 0 7546 0", "AROT 0 0 0"}, true);
-    v.SetAngularVel(_V(0, GetParam().rate, 0));
+    const StopCase &c = GetParam();
+    host::SimVessel &v = Probe("L", c.lines, c.className);
+    Finish();
+    v.SetAngularVel(_V(0, c.rate, 0));
     v.ActivateNavmode(NAVMODE_KILLROT);
     v.ActivateNavmode(NAVMODE_HOLDALT);
     const size_t from = JournalSize();
     sim->Step(0.1);
-    EXPECT_EQ(v.NavmodeActive(NAVMODE_KILLROT), GetParam().stillOn);
+    EXPECT_EQ(v.NavmodeActive(NAVMODE_KILLROT), c.stillOn);
     EXPECT_TRUE(v.NavmodeActive(NAVMODE_HOLDALT)) << "only kill rotation ends";
-    if (GetParam().stillOn) {
-        EXPECT_TRUE(CallsOf("L", from).empty());
+    std::vector<std::string> callbacks;
+    for (const std::string &call : CallsOf("L", from))
+        if (call.rfind("VESSEL2::clbkNavMode", 0) == 0) callbacks.push_back(call);
+    if (c.stillOn) {
+        EXPECT_TRUE(callbacks.empty());
     } else {
-        EXPECT_EQ(CallsOf("L", from), std::vector<std::string>{"VESSEL2::clbkNavMode(1, false)"});
+        EXPECT_EQ(callbacks, std::vector<std::string>{"VESSEL2::clbkNavMode(1, false)"});
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, KillRotationEnd,
-                         ::testing::Values(StopCase{"at_rest", 0.0, false}, StopCase{"just_below", 0.99e-5, false},
-                                           StopCase{"at_the_threshold", 1e-5, true},
-                                           StopCase{"turning", 0.01, true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, KillRotationEnd,
+    ::testing::Values(StopCase{"at_rest", "FrameProbe", 0.0, {}, false},
+                      StopCase{"just_below", "FrameProbe", 0.99e-5, {}, false},
+                      StopCase{"at_the_threshold", "FrameProbe", 1e-5, {}, true},
+                      StopCase{"turning", "FrameProbe", 0.01, {}, true},
+                      StopCase{"a_vessel_without_a_thruster_keeps_it", "FrameProbeBare", 0.0, {}, true},
+                      // Stopped by the pre-step, then turned again by its off-centre engine in the update.
+                      StopCase{"on_the_rate_the_pre_steps_left", "FrameProbe", 0.01, {"PROBE stop_in_pre", "THLEVEL 0:1"},
+                               false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 }  // namespace

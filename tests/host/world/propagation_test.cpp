@@ -116,13 +116,16 @@ TEST_F(Burning, ThrustUsesPropellantAtThrustOverIspAndGivesTheRocketEquationsSpe
     EXPECT_NEAR(length(gained - axis * dotp(gained, axis)), 0.0, 2e-3);
 }
 
-TEST_F(Burning, AnEmptyTankGivesThrustForThePartOfTheStepItLastsThenNone) {
-    tank->mass = 0.05;  // lasts 0.075 s at full thrust
+// As the simulator does it: the step that empties a tank gives full thrust
+// for all of the step, then the thruster's level goes to 0.
+TEST_F(Burning, TheStepThatEmptiesATankGivesFullThrustThenTheThrusterStops) {
+    tank->mass = 0.05;  // would last 0.075 s at full thrust
     burning->SetThrusterGroupLevel(THGROUP_MAIN, 1.0);
     sim.Step(0.1);
     EXPECT_EQ(tank->mass, 0.0);
+    EXPECT_EQ(burning->thrusters[0]->level, 0.0);
     const double gained = length(burning->RelVel() - coasting->RelVel());
-    EXPECT_NEAR(gained, kThrust * 0.075 / 1000.05, 1e-3);
+    EXPECT_NEAR(gained, kThrust * 0.1 / 1000.05, 1e-3);
     sim.Step(0.1);
     EXPECT_NEAR(length(burning->RelVel() - coasting->RelVel()), gained, 1e-6) << "no thrust without propellant";
 }
@@ -131,7 +134,7 @@ TEST_F(Burning, TheStateRecordsMainThrustReachesTheThrusters) {
     VESSELSTATUS status;
     burning->GetStatus(status);
     status.eng_main = 0.25;
-    status.flag[0] = 2;  // set the main thrust level
+    status.flag[0] = 1;  // set the engines' levels
     burning->DefSetState(status);
     EXPECT_EQ(burning->thrusters[0]->level, 0.25);
     burning->GetStatus(status);

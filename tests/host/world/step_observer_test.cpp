@@ -1,5 +1,6 @@
-// Observers see the step loop at its known points: after the pre-steps (states
-// of the step's start), after the state update, at every detach and removal.
+// Observers see the frame at its known points: after the pre-steps (states of
+// the step's start), at the frame's end (the new states in effect, the clock
+// advanced), at every detach and removal.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -22,8 +23,8 @@ public:
         Note("pre " + std::to_string(step), sim, t0, dt);
         positions.push_back(watched_->RelPos());
     }
-    void StatesUpdated(const host::Simulation &sim, unsigned long long step, double t1, double dt) override {
-        Note("update " + std::to_string(step), sim, t1, dt);
+    void StepEnded(const host::Simulation &sim, unsigned long long step, double t1, double dt) override {
+        Note("end " + std::to_string(step), sim, t1, dt);
         positions.push_back(watched_->RelPos());
     }
     void Detached(const host::Simulation &sim, const host::SimVessel &parent, const host::SimVessel &child,
@@ -65,24 +66,26 @@ protected:
     const host::SimVessel *first = nullptr;
 };
 
-TEST_F(StepObservers, HearTheStepLoopInItsOrderWithTheStatesOfEachPoint) {
+TEST_F(StepObservers, HearTheFrameInItsOrderWithTheStatesOfEachPoint) {
     Recorder recorder(first);
     sim->AddObserver(&recorder);
     const VECTOR3 start = first->RelPos();
-    sim->Step(0.1);  // the free stack lets go of its satellites in its pre-step
+    sim->Step(0.1);  // the free stack tries to let go of its satellites, which have had no state update yet
     const VECTOR3 afterOne = first->RelPos();
-    sim->Step(0.1);  // and asks for its deletion
+    sim->Step(0.1);  // it lets go of them in its pre-step
+    sim->Step(0.1);  // and asks for its deletion: removed before the frame's end
     sim->RemoveObserver(&recorder);
     sim->Step(0.1);
 
-    EXPECT_THAT(recorder.events, ElementsAre("detach Stack QS0 0.59 at 0.0/0.0, step count 0",
-                                             "detach Stack QS1 0.58 at 0.0/0.0, step count 0",
-                                             "pre 1 at 0.0/0.1, step count 0", "update 1 at 0.1/0.1, step count 1",
-                                             "pre 2 at 0.1/0.1, step count 1", "update 2 at 0.2/0.1, step count 2",
-                                             "remove Stack at 0.2/0.0, step count 2"));
-    ASSERT_EQ(recorder.positions.size(), 4u);
+    EXPECT_THAT(recorder.events, ElementsAre("pre 1 at 0.0/0.1, step count 0", "end 1 at 0.1/0.1, step count 1",
+                                             "detach Stack QS0 0.59 at 0.1/0.0, step count 1",
+                                             "detach Stack QS1 0.58 at 0.1/0.0, step count 1",
+                                             "pre 2 at 0.1/0.1, step count 1", "end 2 at 0.2/0.1, step count 2",
+                                             "pre 3 at 0.2/0.1, step count 2", "remove Stack at 0.2/0.0, step count 2",
+                                             "end 3 at 0.3/0.1, step count 3"));
+    ASSERT_EQ(recorder.positions.size(), 6u);
     EXPECT_EQ(recorder.positions[0].y, start.y) << "after the pre-steps the state is the step's start";
-    EXPECT_EQ(recorder.positions[1].y, afterOne.y) << "after the update the state is the step's end";
+    EXPECT_EQ(recorder.positions[1].y, afterOne.y) << "at the frame's end the state is the step's end";
     EXPECT_NE(afterOne.y, start.y);
 }
 
@@ -92,7 +95,8 @@ TEST_F(StepObservers, AreNotToldOfTheVesselsThatGoWithTheSimulation) {
     sim->AddObserver(recorder.get());
     sim->AddObserver(recorder.get());  // once is enough
     sim->Step(0.1);
-    EXPECT_EQ(recorder->events.size(), 4u) << "two detaches, one step, each heard once";
+    sim->Step(0.1);
+    EXPECT_EQ(recorder->events.size(), 6u) << "two steps and two detaches, each heard once";
     recorder.reset();
     sim.reset();
 }
