@@ -46,7 +46,21 @@ foreach(f IN LISTS expected scenarios pictures)
   endif()
 endforeach()
 
-# The DLLs are the Microsoft-ABI build's, for the archive's architecture.
+# The DLLs are the Microsoft-ABI build's, for the archive's architecture: a
+# MinGW build's would import its own run-time library.
+set(dlls)
+foreach(module odd even stack)
+  if(EXISTS ${unpacked}/Modules/quorvane_${module}.dll)
+    list(APPEND dlls ${unpacked}/Modules/quorvane_${module}.dll)
+  endif()
+endforeach()
+list(JOIN dlls "|" dlls)
+execute_process(COMMAND ${CMAKE_COMMAND} -DOBJDUMP=${OBJDUMP} "-DFILES=${dlls}" -DCHECK=dlls
+    -P ${SOURCE_DIR}/tests/msvc_abi/check_pe_imports.cmake
+  RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT status EQUAL 0)
+  list(APPEND faults "${err}")
+endif()
 if(EXPECTED_NAME MATCHES "x64")
   set(format coff-x86-64)
 else()

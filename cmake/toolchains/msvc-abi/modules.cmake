@@ -15,6 +15,8 @@ add_library(quorvane_msvc_abi_startup OBJECT ${QUORVANE_MSVC_ABI_DIR}/startup/dl
 set(QUORVANE_MSVC_ABI_IMPORT_LIBRARIES)
 foreach(dll ucrtbase kernel32)
   set(def ${QUORVANE_MSVC_ABI_DIR}/imports/${dll}.def)
+  # x64's copy is written here at configure: a change re-configures.
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${def})
   set(lib ${CMAKE_BINARY_DIR}/msvc-abi/${dll}.lib)
   set(options)
   if(QUORVANE_MSVC_ABI_ARCH STREQUAL "i686")

@@ -58,11 +58,13 @@ if(NOT EXISTS ${wine}/msvcrt/stdio.h OR NOT EXISTS ${wine}/windows/windows.h)
 endif()
 execute_process(COMMAND ${QUORVANE_CLANGXX} -print-resource-dir OUTPUT_VARIABLE clang_resource OUTPUT_STRIP_TRAILING_WHITESPACE)
 
-# Compiler options every source of this build gets, in the order above.
+# Compiler options every source of this build gets (modules.cmake gives them
+# to every target; the layout checks compile with them too), in the order above.
 # _UCRT: Wine's headers then describe ucrtbase.dll (C99 snprintf, which the
 # scenario code relies on). No exceptions and no run-time type information:
 # neither needs a run-time library then, and the simulator uses neither on a
-# vessel. Function-local statics would need a thread-safe guard from one.
+# vessel. Nor thread-safe guards of function-local statics, which would need
+# one too: the simulator calls a module from one thread.
 set(QUORVANE_MSVC_ABI_SYSTEM_INCLUDE_DIRS
   ${QUORVANE_MSVC_ABI_DIR}/include
   ${libstdcxx} ${libstdcxx}/${mingw}
@@ -73,7 +75,7 @@ set(QUORVANE_MSVC_ABI_COMPILE_OPTIONS -nostdinc -D_UCRT -fno-exceptions -fno-rtt
 foreach(dir IN LISTS QUORVANE_MSVC_ABI_SYSTEM_INCLUDE_DIRS)
   list(APPEND QUORVANE_MSVC_ABI_COMPILE_OPTIONS -isystem ${dir})
 endforeach()
-# (Given to every target by modules.cmake, and to the layout checks.)
+
 # The link: a DLL with the start-up code's entry point and no default library.
 set(CMAKE_MODULE_LINKER_FLAGS_INIT "-Xlinker /entry:_DllMainCRTStartup -Xlinker /nodefaultlib")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "${CMAKE_MODULE_LINKER_FLAGS_INIT}")
