@@ -2,11 +2,15 @@
 # build tree is: the programs and the host library at its root, the vessel
 # modules in Modules/, and the add-on tree (Config/, Meshes/, Scenarios/, ...).
 # The stand-in sound add-on stays in the build tree: installed, it could take
-# the place of the real one.
-set_target_properties(quorvane-sim quorvane-selfcheck PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS quorvane-sim quorvane-selfcheck quorvane_host
-  RUNTIME DESTINATION .
-  LIBRARY DESTINATION .)
+# the place of the real one. A build of the modules alone (for players)
+# installs only the add-on: nothing at the tree's root, which is the
+# simulator's own.
+if(NOT QUORVANE_MODULES_ONLY)
+  set_target_properties(quorvane-sim quorvane-selfcheck PROPERTIES INSTALL_RPATH "$ORIGIN")
+  install(TARGETS quorvane-sim quorvane-selfcheck quorvane_host
+    RUNTIME DESTINATION .
+    LIBRARY DESTINATION .)
+endif()
 install(TARGETS quorvane_odd quorvane_even quorvane_stack
   LIBRARY DESTINATION Modules)
 # What a run in the source tree may leave there (the sound log) stays out.

@@ -4,9 +4,12 @@
 # `cmake --build build --target package` writes
 # build/quorvane-<version>-<system>.zip.
 #
-# The simulator loads only modules built with Microsoft's compiler, so the
-# name says what else an archive is: a MinGW build serves to test the Windows
-# path under Wine, a sanitized build to find faults; neither is for players.
+# The simulator loads only modules with Microsoft's C++ ABI: built with its
+# compiler against the simulator's SDK, or by the Microsoft-ABI toolchain
+# (cmake/toolchains/msvc-abi-*.cmake). Those archives are the players'
+# quorvane-<version>-Windows-x86.zip and -Windows-x64.zip; the name says what
+# every other archive is: a MinGW build serves to test the Windows path under
+# Wine, a sanitized build to find faults; neither is for players.
 if(CMAKE_SYSTEM_NAME STREQUAL "Windows")
   if(CMAKE_SIZEOF_VOID_P EQUAL 8)
     set(quorvane_system "Windows-x64")

@@ -58,7 +58,7 @@ SatelliteVessel::SatelliteVessel(OBJHANDLE hVessel, int flightmodel)
 
 SatelliteVessel::~SatelliteVessel() {
     // The transforms are deleted through their own type (no virtual destructor).
-#if defined(__GNUC__)
+#if defined(__GNUC__) || defined(__clang__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdelete-non-virtual-dtor"
 #endif
@@ -66,7 +66,7 @@ SatelliteVessel::~SatelliteVessel() {
         delete rot;
         rot = nullptr;
     }
-#if defined(__GNUC__)
+#if defined(__GNUC__) || defined(__clang__)
 #pragma GCC diagnostic pop
 #endif
 }

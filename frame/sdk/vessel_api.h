@@ -8,11 +8,12 @@
 #include "sketchpad.h"
 
 // VESSEL has no virtual functions: its part of a derived object is reached by
-// static_cast only, never through an untyped pointer.
+// static_cast only, never through an untyped pointer. Its destructor is the
+// implicit one: the simulator exports none, so a declared one would be an
+// import that no simulator satisfies.
 class OAPIFUNC VESSEL {
 public:
     VESSEL(OBJHANDLE hVessel, int fmodel = 1);
-    ~VESSEL();
 
     // Which class the object is: 0 VESSEL, 1 VESSEL2, 2 VESSEL3.
     int Version() const;
@@ -67,15 +68,18 @@ public:
     // Scenario lines the module does not read itself.
     void ParseScenarioLineEx(char *line, void *status) const;
 
-protected:
-    short version;
-
+    // The simulator's data members, in its order (8 bytes on x86, 16 on x64):
+    // a class derived from VESSEL places its own members where the simulator's
+    // SDK would.
 private:
     // The host's own callbacks read the handle without making a host call.
     friend struct HostVesselAccess;
 
-    OBJHANDLE vessel;
-    short flightmodel;
+    OBJHANDLE vessel;   // the host's vessel
+    short flightmodel;  // flight model chosen at creation
+
+protected:
+    short version;  // which class the object is (see Version)
 };
 
 class OAPIFUNC VESSEL2 : public VESSEL {

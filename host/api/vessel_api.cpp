@@ -93,9 +93,7 @@ std::string TransformText(const MGROUP_TRANSFORM *t) {
 }  // namespace
 
 VESSEL::VESSEL(OBJHANDLE hVessel, int fmodel)
-    : version(0), vessel(hVessel), flightmodel(static_cast<short>(fmodel)) {}
-
-VESSEL::~VESSEL() = default;
+    : vessel(hVessel), flightmodel(static_cast<short>(fmodel)), version(0) {}
 
 int VESSEL::Version() const { return version; }
 
