@@ -6,7 +6,7 @@
 # at its root, no Orbiter.cfg, nothing in the simulator's own folders but the
 # add-on's); its Modules/ holds exactly the three module DLLs; it carries the
 # class files, meshes, textures, scenarios, scripts and the documentation
-# with its HTML; it holds no host program, library or test aid; and no file
+# with its HTML and the licence; it holds no host program, library or test aid; and no file
 # in it names the checkout or the build tree.
 cmake_minimum_required(VERSION 3.25)
 set(unpacked ${PACKAGE_DIR}/unpacked)
@@ -20,7 +20,7 @@ endif()
 
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${unpacked} ${unpacked}/*)
 # Where each file of the add-on may lie: its own folders inside the simulator's.
-set(allowed "^(Modules/quorvane_(odd|even|stack)\\.dll|Config/Vessels/quorvane_[a-z]+\\.cfg|Meshes/quorvane/[^/]+\\.msh|Textures/quorvane/[^/]+\\.dds|Scenarios/Quorvane/[^/]+\\.scn|Script/Quorvane/[^/]+\\.lua|Doc/Quorvane/[^/]+\\.(md|html)|Doc/Quorvane/pictures/[^/]+\\.png)$")
+set(allowed "^(Modules/quorvane_(odd|even|stack)\\.dll|Config/Vessels/quorvane_[a-z]+\\.cfg|Meshes/quorvane/[^/]+\\.msh|Textures/quorvane/[^/]+\\.dds|Scenarios/Quorvane/[^/]+\\.scn|Script/Quorvane/[^/]+\\.lua|Doc/Quorvane/[^/]+\\.(md|html)|Doc/Quorvane/LICENSE\\.txt|Doc/Quorvane/pictures/[^/]+\\.png)$")
 foreach(f IN LISTS files)
   if(NOT f MATCHES "/")
     list(APPEND faults "${f} lies at the archive's root, which is the simulator's own folder")
@@ -37,7 +37,8 @@ set(expected
   Config/Vessels/quorvane_launcher.cfg
   Meshes/quorvane/quorvane_odd.msh Meshes/quorvane/quorvane_even.msh Meshes/quorvane/quorvane_launcher.msh
   Textures/quorvane/exhaust.dds Script/Quorvane/reference_deployment.lua
-  Doc/Quorvane/README.md Doc/Quorvane/README.html Doc/Quorvane/developers.md Doc/Quorvane/developers.html)
+  Doc/Quorvane/README.md Doc/Quorvane/README.html Doc/Quorvane/developers.md Doc/Quorvane/developers.html
+  Doc/Quorvane/LICENSE.txt)
 file(GLOB scenarios RELATIVE ${SOURCE_DIR}/addon ${SOURCE_DIR}/addon/Scenarios/Quorvane/*.scn)
 file(GLOB pictures RELATIVE ${SOURCE_DIR}/addon ${SOURCE_DIR}/addon/Doc/Quorvane/pictures/*.png)
 foreach(f IN LISTS expected scenarios pictures)
