@@ -87,15 +87,15 @@ const ListFact kListFacts[] = {
      [](VesselList &t) {
          host::SimVessel &a = t.Probe("A", {"PROBE delete_in_pre"});
          t.Probe("Far");
-         host::SimVessel &near = t.Probe("Near");
+         host::SimVessel &nearby = t.Probe("Near");
          t.sim->FindVessel("Far")->SetRelPos(a.RelPos() + _V(0, 0, 10000));
-         near.SetRelPos(a.RelPos() + _V(0, 0, 100));
+         nearby.SetRelPos(a.RelPos() + _V(0, 0, 100));
          t.sim->SetFocus(&a);
          t.Finish();
-         const std::string handles = " new=" + t.HandleText(near) + " old=" + t.HandleText(a);
+         const std::string handles = " new=" + t.HandleText(nearby) + " old=" + t.HandleText(a);
          const size_t from = t.LogSize();
          t.sim->Step(kStep);
-         EXPECT_EQ(t.sim->Focus(), &near);
+         EXPECT_EQ(t.sim->Focus(), &nearby);
          std::vector<std::string> focus;
          for (const std::string &l : t.ProbeLog(from))
              if (l.find(" focus ") != std::string::npos) focus.push_back(l);
