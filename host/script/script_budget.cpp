@@ -47,11 +47,15 @@ void ScriptBudget::KeepRoom(lua_State *L) {
     ScriptBudget &self = Of(L);
     if (self.memory_ <= self.collectAbove_ || self.collecting_) return;
     self.collecting_ = true;
-    self.units_ -= static_cast<Units>(self.memory_) / kBytesPerUnit;
+    // Charged as a quarter of what collectgarbage is charged: a collection
+    // marks a long string at once, and the script did not ask for this one.
+    self.units_ -= static_cast<Units>(self.memory_) / kBytesPerUnit / 4;
     lua_gc(L, LUA_GCCOLLECT, 0);
     self.collecting_ = false;
     const std::size_t kept = self.memory_ < kMemoryLimit ? self.memory_ : kMemoryLimit;
-    self.collectAbove_ = std::max(kMemoryLimit / 2, kept + (kMemoryLimit - kept) / 2);
+    // At least an eighth of the cap between two collections: near the cap
+    // they would otherwise follow each other ever closer.
+    self.collectAbove_ = std::max(kMemoryLimit / 2, kept + std::max((kMemoryLimit - kept) / 2, kMemoryLimit / 8));
 }
 
 void ScriptBudget::Charge(lua_State *L, Units units) {

@@ -54,7 +54,7 @@ public:
     // after the last collection to the memory cap, so that the cap refuses
     // live data, not garbage the collector has not reached yet (Lua 5.1 does
     // not collect before it reports "not enough memory"). The collection is
-    // charged as collectgarbage's is.
+    // charged a quarter of what collectgarbage's is.
     static void KeepRoom(lua_State *L);
 
     std::size_t Memory() const { return memory_; }

@@ -314,6 +314,19 @@ TEST_F(Script, AnAttachmentIndexOutOfRangeOrNotWholeNamesNoPoint) {
     Frame(*zero);
 }
 
+// The memory cap counts what the script holds: garbage the collector has not
+// reached yet is collected before an allocation is refused.
+TEST_F(Script, GarbageIsCollectedBeforeTheMemoryCapRefuses) {
+    Write("churns", "local kept = {}\n"
+                    "for i = 1, 4 do kept[i] = string.rep(string.rep(string.char(64 + i), 1024), 8 * 1024) end\n"
+                    "for i = 1, 8 do local dropped = string.rep(string.rep(string.char(96 + i), 1024), 8 * 1024) end\n"
+                    "proc.skip()\n");
+    std::string error;
+    auto script = Start("churns", &error);
+    ASSERT_NE(script, nullptr) << error;
+    Frame(*script);
+}
+
 TEST_F(Script, WaitingForeverIsARunThatGoesOn) {
     Write("forever", "proc.wait_simtime(1e300)\n");
     std::string error;
