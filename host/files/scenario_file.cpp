@@ -275,11 +275,18 @@ std::string ScenarioFile::Render(const Snapshot &snapshot) const {
         out.push_back("END_SHIPS");
     };
 
+    bool focusDropped = false;  // the blank lines that set it apart go with it
     for (const Piece &piece : pieces_) {
+        const bool afterDroppedFocus = focusDropped;
+        focusDropped = false;
         switch (piece.kind) {
-            case Kind::Text:
-                out.insert(out.end(), piece.lines.begin(), piece.lines.end());
+            case Kind::Text: {
+                auto from = piece.lines.begin();
+                while (afterDroppedFocus && from != piece.lines.end() && from->find_first_not_of(" \t") == std::string::npos)
+                    ++from;
+                out.insert(out.end(), from, piece.lines.end());
                 break;
+            }
             case Kind::Environment:
                 keyed(piece, dateLine);
                 break;
@@ -287,6 +294,7 @@ std::string ScenarioFile::Render(const Snapshot &snapshot) const {
                 // Without a focus (no vessel left) the section goes: a ship it
                 // named would not load again.
                 if (!snapshot.focus.empty()) keyed(piece, "Ship " + snapshot.focus);
+                focusDropped = snapshot.focus.empty();
                 break;
             case Kind::Ships:
                 if (!Has(Kind::Environment)) environment();

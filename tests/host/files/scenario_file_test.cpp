@@ -282,6 +282,12 @@ TEST(ScenarioFile, WithoutAFocusASavedScenarioDropsItsFocusSection) {
     none.mjd = 51544.5;
     EXPECT_EQ(scn.Render(none), "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.5000000000\nEND_ENVIRONMENT\n\n"
                                 "BEGIN_SHIPS\nEND_SHIPS\n");
+    // The blank lines that set it apart go too: the save reads as a file
+    // that never had the section (a run resumed from a save whose focus goes
+    // later saves as the straight run does).
+    const host::ScenarioFile spaced = Parse("BEGIN_ENVIRONMENT\n  Date MJD 5\nEND_ENVIRONMENT\nBEGIN_FOCUS\n  Ship S\n"
+                                            "END_FOCUS\n\n\nBEGIN_SHIPS\nEND_SHIPS\n");
+    EXPECT_EQ(spaced.Render(none), "BEGIN_ENVIRONMENT\n  Date MJD 51544.5000000000\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n");
 }
 
 TEST(ScenarioFile, AMissingFileIsNamed) {
