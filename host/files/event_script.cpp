@@ -67,7 +67,7 @@ private:
     bool ReadArguments(std::string &problem) {
         switch (e_.action) {
             case EventAction::Key: {
-                if (Count() < 2 || Count() > 4 || !Vessel() || !Key(Arg(1), problem)) return false;
+                if (Count() < 2 || Count() > 4 || !Vessel(problem) || !Key(Arg(1), problem)) return false;
                 for (size_t i = 2; i < Count(); ++i) {
                     bool &flag = EqualsNoCase(Arg(i), "shift") ? e_.shift : e_.ctrl;
                     if ((!EqualsNoCase(Arg(i), "shift") && !EqualsNoCase(Arg(i), "ctrl")) || flag) return false;
@@ -76,14 +76,14 @@ private:
                 return true;
             }
             case EventAction::Hold:
-                if (Count() != 3 || !Vessel() || !Key(Arg(1), problem)) return false;
+                if (Count() != 3 || !Vessel(problem) || !Key(Arg(1), problem)) return false;
                 if (!ParseDouble(Arg(2), e_.seconds) || e_.seconds <= 0) {
                     problem = "a key is held for a positive number of seconds, not '" + Arg(2) + "'";
                     return false;
                 }
                 return true;
             case EventAction::Navmode:
-                if (Count() != 3 || !Vessel()) return false;
+                if (Count() != 3 || !Vessel(problem)) return false;
                 if (!ParseInt(Arg(1), e_.mode) || e_.mode < 1 || e_.mode > 7) {
                     problem = "navigation modes are numbered 1 to 7, not '" + Arg(1) + "'";
                     return false;
@@ -91,14 +91,14 @@ private:
                 e_.on = EqualsNoCase(Arg(2), "on");
                 return e_.on || EqualsNoCase(Arg(2), "off");
             case EventAction::Thrust:
-                if (Count() != 2 || !Vessel()) return false;
+                if (Count() != 2 || !Vessel(problem)) return false;
                 if (!ParseDouble(Arg(1), e_.level) || e_.level < 0 || e_.level > 1) {
                     problem = "a thrust level lies from 0 to 1, not '" + Arg(1) + "'";
                     return false;
                 }
                 return true;
             case EventAction::Detach:
-                if (Count() != 3 || !Vessel()) return false;
+                if (Count() != 3 || !Vessel(problem)) return false;
                 if (!ParseInt(Arg(1), e_.index) || e_.index < 0) {
                     problem = "a child point's index is a whole number from 0, not '" + Arg(1) + "'";
                     return false;
@@ -111,15 +111,18 @@ private:
             case EventAction::Save:
                 return Count() == 1 && File(Arg(0), problem);
             case EventAction::Hud:
-                return (Count() == 3 || Count() == 4) && Vessel() && Size(Arg(1), problem) && File(Arg(2), problem) &&
+                return (Count() == 3 || Count() == 4) && Vessel(problem) && Size(Arg(1), problem) && File(Arg(2), problem) &&
                        (Count() == 3 || Region(Arg(3), problem));
         }
         return false;
     }
 
-    bool Vessel() {
+    bool Vessel(std::string &problem) {
         e_.vessel = Arg(0);
-        return true;
+        const std::string fault = NameFault(e_.vessel);
+        if (fault.empty()) return true;
+        problem = "the vessel name " + fault;
+        return false;
     }
 
     bool Key(const std::string &name, std::string &problem) {
@@ -163,6 +166,13 @@ private:
 
     bool File(const std::string &name, std::string &problem) {
         e_.file = name;
+        // A NUL would cut the name the system sees; a control character
+        // makes a name no later reader takes.
+        const std::string fault = NameFault(name);
+        if (!fault.empty()) {
+            problem = "the file name " + fault;
+            return false;
+        }
         if (files_ == EventFiles::WorkingFolderOnly && !SafeRelativeName(NormalisePath(name))) {
             problem = "a scenario's events write only below the working folder, not to '" + name + "'";
             return false;

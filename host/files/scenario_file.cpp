@@ -1,5 +1,6 @@
 #include "scenario_file.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -23,6 +24,8 @@ std::string Indent(const std::string &line) { return line.substr(0, line.find_fi
 const double kJdOfMjdZero = 2400000.5;  // Julian date of MJD 0 [days]
 const double kJdOfJ2000 = 2451545.0;    // Julian date of the epoch J2000 [days]
 const double kDaysPerJulianYear = 365.25;
+const double kEarliestMjd = -kJdOfMjdZero;  // JD 0, 4713 BC
+const double kLatestMjd = 2973484;          // 1 January 10000
 
 // "Date MJD d", "Date JD d" or "Date JE y" as a modified Julian date.
 bool ReadDate(const std::vector<std::string> &w, double &mjd) {
@@ -37,7 +40,9 @@ bool ReadDate(const std::vector<std::string> &w, double &mjd) {
     } else {
         return false;
     }
-    return true;
+    // Beyond calendars (and near 1e308, beyond any step's reach: a second
+    // added changes nothing) a date is no date.
+    return mjd >= kEarliestMjd && mjd <= kLatestMjd;
 }
 
 class Parser {
@@ -99,6 +104,16 @@ std::optional<ScenarioFile> ScenarioFile::Parse(const std::string &path, const s
         if (error != nullptr) *error = message;
         return std::nullopt;
     };
+    // Text the line reader cannot take apart: said as what it is.
+    if (text.compare(0, 2, "\xff\xfe") == 0 || text.compare(0, 2, "\xfe\xff") == 0 ||
+        (text.size() >= 2 && (text[0] == '\0' || text[1] == '\0')))
+        return fail(path + ": the file is UTF-16 text; a scenario is 8-bit text (ASCII or UTF-8), as the simulator reads it");
+    if (text.find('\n') == std::string::npos && text.find('\r') != std::string::npos)
+        return fail(path + ": its lines end in a lone CR (carriage return); the simulator reads lines that end in LF "
+                           "or CR LF");
+    if (const size_t nul = text.find('\0'); nul != std::string::npos)
+        return fail(path + ":" + std::to_string(std::count(text.begin(), text.begin() + static_cast<long>(nul), '\n') + 1) +
+                    ": a NUL byte; a scenario is text");
     auto textPiece = [&]() -> Piece & {
         if (scn.pieces_.empty() || scn.pieces_.back().kind != Kind::Text) scn.pieces_.push_back(Piece{});
         return scn.pieces_.back();
@@ -151,6 +166,13 @@ std::optional<ScenarioFile> ScenarioFile::Parse(const std::string &path, const s
                 Ship ship;
                 ship.name = header.substr(0, colon);
                 ship.className = header.substr(colon + 1);
+                // One rule for names, so that the focus line that names this
+                // vessel in a save reads again.
+                for (const std::string *part : {&ship.name, &ship.className}) {
+                    const std::string fault = NameFault(*part);
+                    if (!fault.empty())
+                        return fail(p.Where(k) + (part == &ship.name ? "the vessel name " : "the class name ") + fault);
+                }
                 ship.line = static_cast<int>(k + 1);
                 const size_t head = k;
                 for (++k;; ++k) {
@@ -177,16 +199,23 @@ std::optional<ScenarioFile> ScenarioFile::Parse(const std::string &path, const s
             const std::vector<std::string> w = Words(line);
             if (kind == Kind::Environment && !w.empty() && EqualsNoCase(w[0], "Date")) {
                 if (!ReadDate(w, scn.startMjd_))
-                    return fail(p.Where(k) + "the date reads 'Date MJD <days>' (or JD, JE), not '" + Excerpt(line) + "'");
+                    return fail(p.Where(k) + "the date reads 'Date MJD <days>' (or JD, JE) from JD 0 to the year 9999 (MJD -2400000.5 to 2973484), not '" + Excerpt(line) + "'");
                 piece.keyLine = static_cast<int>(k - i);
             }
             if (kind == Kind::Environment && !w.empty() && EqualsNoCase(w[0], "Script")) {
                 if (w.size() != 2) return fail(p.Where(k) + "the script reads 'Script <name>', not '" + line + "'");
+                if (!NameFault(w[1]).empty()) return fail(p.Where(k) + "the script name " + NameFault(w[1]));
+                // The environment's lines are read in turn: the last Script line wins.
+                if (scn.scriptLine_ != 0)
+                    scn.warnings_.push_back(p.Where(k) + "a second Script line: only this one (" + w[1] +
+                                            ") runs, not the one on line " + std::to_string(scn.scriptLine_) + " (" +
+                                            scn.script_ + ")");
                 scn.script_ = w[1];
                 scn.scriptLine_ = static_cast<int>(k + 1);
             }
             if (kind == Kind::Focus && !w.empty() && EqualsNoCase(w[0], "Ship")) {
                 if (w.size() != 2) return fail(p.Where(k) + "the focus reads 'Ship <name>', not '" + Excerpt(line) + "'");
+                if (!NameFault(w[1]).empty()) return fail(p.Where(k) + "the focus vessel's name " + NameFault(w[1]));
                 scn.focus_ = w[1];
                 scn.focusLine_ = static_cast<int>(k + 1);
                 piece.keyLine = static_cast<int>(k - i);
@@ -246,11 +275,18 @@ std::string ScenarioFile::Render(const Snapshot &snapshot) const {
         out.push_back("END_SHIPS");
     };
 
+    bool focusDropped = false;  // the blank lines that set it apart go with it
     for (const Piece &piece : pieces_) {
+        const bool afterDroppedFocus = focusDropped;
+        focusDropped = false;
         switch (piece.kind) {
-            case Kind::Text:
-                out.insert(out.end(), piece.lines.begin(), piece.lines.end());
+            case Kind::Text: {
+                auto from = piece.lines.begin();
+                while (afterDroppedFocus && from != piece.lines.end() && from->find_first_not_of(" \t") == std::string::npos)
+                    ++from;
+                out.insert(out.end(), from, piece.lines.end());
                 break;
+            }
             case Kind::Environment:
                 keyed(piece, dateLine);
                 break;
@@ -258,6 +294,7 @@ std::string ScenarioFile::Render(const Snapshot &snapshot) const {
                 // Without a focus (no vessel left) the section goes: a ship it
                 // named would not load again.
                 if (!snapshot.focus.empty()) keyed(piece, "Ship " + snapshot.focus);
+                focusDropped = snapshot.focus.empty();
                 break;
             case Kind::Ships:
                 if (!Has(Kind::Environment)) environment();

@@ -62,6 +62,9 @@ public:
     // The script the environment names ("Script NAME"), empty for none, and its line.
     const std::string &ScriptName() const { return script_; }
     int ScriptLine() const { return scriptLine_; }
+    // What the file holds that the run goes on with but the user should
+    // hear of, each naming the file and line.
+    const std::vector<std::string> &Warnings() const { return warnings_; }
 
     // The scenario with the host's parts replaced by the snapshot, in the
     // file's own order and line endings. Parts the file lacks are added: the
@@ -92,6 +95,7 @@ private:
     std::vector<ScenarioLine> eventLines_;
     std::string script_;
     int scriptLine_ = 0;
+    std::vector<std::string> warnings_;
 };
 
 }  // namespace host

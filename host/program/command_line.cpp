@@ -271,7 +271,9 @@ Those events may write files only below the working folder. A saved scenario
 holds the events still to come (and held keys and active navigation modes),
 timed from the moment of the save, so that it resumes the run.
 
-Files are written under a temporary name and renamed when complete.
+Files are written under a temporary name and renamed when complete; a FIFO,
+a character device or /dev/stdout is written in place, never replaced. Two
+outputs naming one file are a command-line error.
 Exit status: 0 success, 1 bad input, a failed run or an unwritable output,
 2 a bad command line.
 )";

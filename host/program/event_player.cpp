@@ -161,7 +161,7 @@ void EventPlayer::DeliverBufferedKeys() {
     keys_.clear();
 }
 
-std::vector<std::string> EventPlayer::PendingLines(double t) const {
+std::vector<std::string> EventPlayer::PendingLines(double t, std::vector<std::string> *dropped) const {
     std::vector<std::string> lines;
     for (const HeldKey &h : held_)
         if (RoundSeconds(h.until - t) > 0)
@@ -174,7 +174,14 @@ std::vector<std::string> EventPlayer::PendingLines(double t) const {
         for (int mode : kRestoreOrder)
             if (v->NavmodeActive(mode)) lines.push_back("0 navmode " + v->Name() + " " + std::to_string(mode) + " on");
     for (const ScriptEvent &e : keys_) lines.push_back(FormatEvent(e, e.time));
-    for (size_t i = next_; i < events_.size(); ++i) lines.push_back(FormatEvent(events_[i], t));
+    for (size_t i = next_; i < events_.size(); ++i) {
+        const std::string line = FormatEvent(events_[i], t);
+        if (!ParseEvent(line, events_[i].source, EventFiles::WorkingFolderOnly, nullptr, nullptr)) {
+            if (dropped != nullptr) dropped->push_back(events_[i].source + " (" + events_[i].text + ")");
+            continue;
+        }
+        lines.push_back(line);
+    }
     return lines;
 }
 

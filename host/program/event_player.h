@@ -45,7 +45,10 @@ public:
     // held, the navigation modes on (which scenario lines do not hold), the
     // key presses not yet delivered, and the events still to come, timed
     // from t.
-    std::vector<std::string> PendingLines(double t) const;
+    // Events whose file a scenario's events may not name (outside the
+    // working folder: given so on the command line) are left out, each with
+    // its source in `dropped`, so that the save loads again.
+    std::vector<std::string> PendingLines(double t, std::vector<std::string> *dropped = nullptr) const;
     // Files the events wrote, in order.
     const std::vector<std::string> &Written() const { return written_; }
 

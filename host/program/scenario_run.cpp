@@ -116,6 +116,7 @@ bool ScenarioRun::Load(std::string *error) {
     std::string why;
     scenario_ = ScenarioFile::Load(path, &why);
     if (!scenario_) return fail(why);
+    for (const std::string &warning : scenario_->Warnings()) sim_->Warn(warning);
 
     std::vector<ScriptEvent> events;
     if (!LoadEvents(events, error)) return false;
@@ -182,7 +183,7 @@ bool ScenarioRun::LoadEvents(std::vector<ScriptEvent> &events, std::string *erro
     return true;
 }
 
-bool ScenarioRun::CheckOutputs(const std::vector<ScriptEvent> &events, std::string *error) const {
+bool ScenarioRun::CheckOutputs(const std::vector<ScriptEvent> &events, std::string *error) {
     std::string why;
     auto check = [&](const std::string &output, const std::string &what) {
         if (!ReplacesInput(output, &why)) return true;
@@ -195,6 +196,31 @@ bool ScenarioRun::CheckOutputs(const std::vector<ScriptEvent> &events, std::stri
     if (!options_.plot.empty() && !check(PlotFile(), "--plot")) return false;
     for (const ScriptEvent &e : events)
         if ((e.action == EventAction::Save || e.action == EventAction::Hud) && !check(e.file, e.source)) return false;
+    // Two outputs onto one file would leave only the last, the others lost.
+    // The run's events may write one file at several times: a later picture
+    // or save takes the place of an earlier one by design.
+    struct Output {
+        std::string file, what;
+        bool event;
+    };
+    std::vector<Output> outputs;
+    if (!options_.save.empty()) outputs.push_back({options_.save, "--save", false});
+    if (!options_.log.empty()) outputs.push_back({options_.log, "--log", false});
+    if (!options_.trace.empty()) outputs.push_back({options_.trace, "--trace", false});
+    if (!options_.plot.empty()) outputs.push_back({PlotFile(), "--plot", false});
+    for (const ScriptEvent &e : events)
+        if (e.action == EventAction::Save || e.action == EventAction::Hud) outputs.push_back({e.file, e.source, true});
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        for (size_t j = 0; j < i; ++j) {
+            if ((outputs[i].event && outputs[j].event) || !SameOutputFile(outputs[i].file, outputs[j].file)) continue;
+            if (error != nullptr)
+                *error = outputs[i].what + ": " + outputs[i].file + " is also the file of " + outputs[j].what +
+                         "; each output needs a file of its own";
+            usageError_ = true;
+            logRefused_ = outputs[i].what == "--log" || outputs[j].what == "--log";
+            return false;
+        }
+    }
     if (!options_.save.empty() && !CheckWritable(options_.save, &why)) {
         if (error != nullptr) *error = "--save: " + why;
         return false;
@@ -343,12 +369,17 @@ bool ScenarioRun::SaveScenario(const std::string &file, std::string *error) {
             return false;
         }
     }
-    snapshot.events = player_->PendingLines(sim_->SimTime());
+    std::vector<std::string> dropped;
+    snapshot.events = player_->PendingLines(sim_->SimTime(), &dropped);
+    for (const std::string &event : dropped)
+        sim_->Warn(file + ": the event " + event +
+                   " is not saved: its file lies outside the working folder, where a scenario's events may not write");
     return WriteFileAtomically(file, scenario_->Render(snapshot), error);
 }
 
 bool ScenarioRun::WriteLog(std::string *error) const {
-    if (options_.log.empty()) return true;
+    // A log that would take another output's file is not written at all.
+    if (options_.log.empty() || logRefused_) return true;
     // Also after a run that failed before its outputs were checked.
     std::string why;
     if (ReplacesInput(options_.log, &why)) {

@@ -65,7 +65,7 @@ public:
 private:
     bool LoadEvents(std::vector<ScriptEvent> &events, std::string *error) const;
     // Every file the run will write can be written; before any vessel exists.
-    bool CheckOutputs(const std::vector<ScriptEvent> &events, std::string *error) const;
+    bool CheckOutputs(const std::vector<ScriptEvent> &events, std::string *error);
     bool Frame(std::string *error);
     // True, with the reason, when writing output would replace a file this
     // run reads and --replace-input was not given.
@@ -96,6 +96,7 @@ private:
     double tolerance_ = 0;   // of the step clock when comparing times [s]
     size_t warningsShown_ = 0;
     bool usageError_ = false;
+    bool logRefused_ = false;  // the log would have written another output's file
     bool reportForWantOfEnd_ = false;
     std::vector<std::string> written_;
 };

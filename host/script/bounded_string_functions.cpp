@@ -48,7 +48,7 @@ void Step(MatchState &ms) {
 // Before a new attempt at another place of the subject.
 void Restart(MatchState &ms) {
     ms.level = 0;
-    ms.depth = kMaxMatchDepth;
+    ms.depth = kMaxMatchDepth + 1;  // the first call is no nesting yet
 }
 
 int CheckCapture(MatchState &ms, int l) {
@@ -316,7 +316,12 @@ const char *Find(lua_State *L, const char *s, std::size_t length, const char *p,
     const char *from = s;
     while (from <= last) {
         const void *hit = std::memchr(from, *p, static_cast<std::size_t>(last - from) + 1);
-        if (hit == nullptr) break;
+        if (hit == nullptr) {
+            // A miss scanned the rest: charged as a hit's bytes are.
+            const std::size_t scanned = static_cast<std::size_t>(last - from) + plength;
+            ScriptBudget::Charge(L, 1 + static_cast<ScriptBudget::Units>(scanned / ScriptBudget::kBytesPerUnit));
+            break;
+        }
         const char *at = static_cast<const char *>(hit);
         const std::size_t compared = static_cast<std::size_t>(at - from) + plength;
         ScriptBudget::Charge(L, 1 + static_cast<ScriptBudget::Units>(compared / ScriptBudget::kBytesPerUnit));
@@ -504,7 +509,15 @@ int StringRep(lua_State *L) {
     ScriptBudget::Charge(L, static_cast<ScriptBudget::Units>(n + static_cast<std::size_t>(total) / ScriptBudget::kBytesPerUnit));
     luaL_Buffer b;
     luaL_buffinit(L, &b);
-    for (std::size_t i = 0; i < n; ++i) luaL_addlstring(&b, s, length);
+    // Pieces already built lie on the stack; what they replaced may go.
+    const std::size_t kBytesBetweenCollections = std::size_t{1} << 20;
+    std::size_t sinceRoom = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        luaL_addlstring(&b, s, length);
+        if ((sinceRoom += length) < kBytesBetweenCollections) continue;
+        sinceRoom = 0;
+        ScriptBudget::KeepRoom(L);
+    }
     luaL_pushresult(&b);
     return 1;
 }

@@ -1,5 +1,6 @@
 #include "scenario_script.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -7,6 +8,7 @@
 
 #include "files/installation.h"
 #include "script_libraries.h"
+#include "system/file_system.h"
 #include "world/host_log.h"
 #include "world/simulation.h"
 
@@ -121,7 +123,14 @@ struct ScriptAccess {
         SimVessel &v = CheckVessel(L, 1);
         luaL_checkany(L, 2);
         const bool toParent = lua_toboolean(L, 2) != 0;
-        Attachment *a = v.AttachmentAt(toParent, static_cast<int>(luaL_checkinteger(L, 3)));
+        // An index that is no whole number an int holds (2^32, 1e300, 0/0)
+        // names no point; converted, it would wrap onto point 0.
+        const lua_Number index = luaL_checknumber(L, 3);
+        if (!(index >= -2147483648.0 && index <= 2147483647.0) || index != std::floor(index)) {
+            lua_pushnil(L);
+            return 1;
+        }
+        Attachment *a = v.AttachmentAt(toParent, static_cast<int>(index));
         if (a == nullptr) {
             lua_pushnil(L);
         } else {
@@ -143,6 +152,9 @@ struct ScriptAccess {
         SimVessel &v = CheckVessel(L, 1);
         Attachment *a = CheckAttachment(L, v, 2);
         const double vel = luaL_optnumber(L, 3, 0.0);
+        // Refused here, where the script's line names the fault, before it
+        // reaches a vessel's state and stops the whole run.
+        if (!std::isfinite(vel)) return luaL_argerror(L, 3, "the speed is not a finite number");
         lua_pushboolean(L, Sim(L).DetachChild(a, vel) ? 1 : 0);
         return 1;
     }
@@ -160,11 +172,16 @@ struct ScriptAccess {
         {
             const std::string name = NormalisePath(requested);
             const std::string file = "Script/" + name + ".lua";
+            const std::string path = Self(L).scriptFolder_ + "/" + name + ".lua";
             std::ifstream in;
-            if (SafeRelativeName(name)) in.open(Self(L).scriptFolder_ + "/" + name + ".lua", std::ios::binary);
+            // A folder opens on some systems and reads as nothing: no script either.
+            const bool folder = SafeRelativeName(name) && IsFolder(path);
+            if (SafeRelativeName(name) && !folder) in.open(path, std::ios::binary);
             if (!SafeRelativeName(name)) {
                 std::snprintf(refused, sizeof refused, "run: '%.400s' is no script name below the Script folder",
                               requested);
+            } else if (folder) {
+                std::snprintf(refused, sizeof refused, "run: %.400s is a folder, not a script", file.c_str());
             } else if (!in) {
                 std::snprintf(refused, sizeof refused, "run: no script %.400s", file.c_str());
             } else {
@@ -304,13 +321,19 @@ bool ScenarioScript::Continue(int arguments, std::string *error) {
     budget_.Renew(thread_);
     printed_ = 0;
     const int status = lua_resume(thread_, arguments);
-    if (status == LUA_YIELD) {
+    // A frame that spent its budget ends the script even when the script
+    // caught the error (a pcall around a coroutine that died of it).
+    const bool exhausted = budget_.Exhausted();
+    if (status == LUA_YIELD && !exhausted) {
         lua_settop(thread_, 0);
         return true;
     }
     finished_ = true;
-    if (status == 0) return true;
-    std::string message = lua_isstring(thread_, -1) ? lua_tostring(thread_, -1) : "error object is not a string";
+    if (status == 0 && !exhausted) return true;
+    const bool raised = status != 0 && status != LUA_YIELD;
+    std::string message = !raised                   ? budget_.ExhaustedMessage()
+                          : lua_isstring(thread_, -1) ? lua_tostring(thread_, -1)
+                                                      : "error object is not a string";
     // Errors raised by the host's functions carry no place: the script's
     // innermost line that was running is the place.
     lua_Debug ar;

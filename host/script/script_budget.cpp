@@ -1,10 +1,14 @@
 #include "script_budget.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include <lua.hpp>
 
 namespace host {
+
+static_assert(ScriptBudget::kSecondsPerFrame == 10 && ScriptBudget::kUnitsPerFrame == 100000000,
+              "the messages name the limits");
 
 namespace {
 
@@ -39,7 +43,23 @@ bool ScriptBudget::Spent() {
     return outOfTime_;
 }
 
+void ScriptBudget::KeepRoom(lua_State *L) {
+    ScriptBudget &self = Of(L);
+    if (self.memory_ <= self.collectAbove_ || self.collecting_) return;
+    self.collecting_ = true;
+    // Charged as a quarter of what collectgarbage is charged: a collection
+    // marks a long string at once, and the script did not ask for this one.
+    self.units_ -= static_cast<Units>(self.memory_) / kBytesPerUnit / 4;
+    lua_gc(L, LUA_GCCOLLECT, 0);
+    self.collecting_ = false;
+    const std::size_t kept = self.memory_ < kMemoryLimit ? self.memory_ : kMemoryLimit;
+    // At least an eighth of the cap between two collections: near the cap
+    // they would otherwise follow each other ever closer.
+    self.collectAbove_ = std::max(kMemoryLimit / 2, kept + std::max((kMemoryLimit - kept) / 2, kMemoryLimit / 8));
+}
+
 void ScriptBudget::Charge(lua_State *L, Units units) {
+    KeepRoom(L);
     ScriptBudget &self = Of(L);
     self.units_ -= units;
     if (!self.Spent()) return;
@@ -47,13 +67,15 @@ void ScriptBudget::Charge(lua_State *L, Units units) {
     // that a pcall around the work cannot swallow it and carry on.
     lua_sethook(L, &ScriptBudget::CountInstructions, LUA_MASKCOUNT, 1);
     // Without a place: the script's line is added where the error is reported.
-    if (self.outOfTime_) {
-        lua_pushfstring(L, "ran for %d s without handing back a frame (proc.skip)", kSecondsPerFrame);
-    } else {
-        lua_pushfstring(L, "ran for %d million instructions without handing back a frame (proc.skip)",
-                        static_cast<int>(kUnitsPerFrame / 1000000));
-    }
+    lua_pushstring(L, self.ExhaustedMessage());
     lua_error(L);
+}
+
+bool ScriptBudget::Exhausted() { return Spent(); }
+
+const char *ScriptBudget::ExhaustedMessage() const {
+    return outOfTime_ ? "ran for 10 s without handing back a frame (proc.skip)"
+                      : "ran for 100 million instructions without handing back a frame (proc.skip)";
 }
 
 void ScriptBudget::CountInstructions(lua_State *L, lua_Debug *) { Charge(L, kHookInterval); }

@@ -49,7 +49,21 @@ public:
     // in the frames it unwinds).
     static void Charge(lua_State *L, Units units);
 
+    // At a safe point (the count, a library function's charge): collects the
+    // garbage once what the script holds passes halfway from what it held
+    // after the last collection to the memory cap, so that the cap refuses
+    // live data, not garbage the collector has not reached yet (Lua 5.1 does
+    // not collect before it reports "not enough memory"). The collection is
+    // charged a quarter of what collectgarbage's is.
+    static void KeepRoom(lua_State *L);
+
     std::size_t Memory() const { return memory_; }
+
+    // Whether the frame's budget is spent, also when the script caught the
+    // error it raised (in a coroutine that died of it, or by pcall): such a
+    // frame ends the script all the same. The message says what ran out.
+    bool Exhausted();
+    const char *ExhaustedMessage() const;
 
 private:
     static void *Allocate(void *self, void *block, std::size_t oldSize, std::size_t newSize);
@@ -59,6 +73,8 @@ private:
 
     Units units_ = kUnitsPerFrame;
     std::size_t memory_ = 0;
+    std::size_t collectAbove_ = kMemoryLimit / 2;  // KeepRoom's threshold
+    bool collecting_ = false;
     std::chrono::steady_clock::time_point deadline_{};
     bool outOfTime_ = false;
 };

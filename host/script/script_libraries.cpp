@@ -115,6 +115,34 @@ int XPcall(lua_State *L) {
     return 2;
 }
 
+// coroutine.resume and the functions of coroutine.wrap hand control back
+// to the thread that resumed: a budget the coroutine spent (its error caught
+// by the resume or by a pcall around it) is raised again there at once.
+int Resume(lua_State *L) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+    ScriptBudget::Charge(L, 0);
+    return lua_gettop(L);
+}
+
+int ResumeWrapped(lua_State *L) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    const int status = lua_pcall(L, lua_gettop(L) - 1, LUA_MULTRET, 0);
+    ScriptBudget::Charge(L, 0);
+    if (status != 0) return lua_error(L);  // the coroutine's own error, passed on
+    return lua_gettop(L);
+}
+
+int CoroutineWrap(lua_State *L) {
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, lua_gettop(L) - 1, 1);
+    lua_pushcclosure(L, &ResumeWrapped, 1);
+    return 1;
+}
+
 // Calls the library's own function (upvalue 1) with the same arguments once
 // its work is charged.
 int CallOriginal(lua_State *L, ScriptBudget::Units units) {
@@ -200,7 +228,7 @@ int TableForeach(lua_State *L) {
 }
 
 // Replaces table[name] with a closure over the original.
-void Wrap(lua_State *L, const char *name, lua_CFunction f) {
+void WrapFunction(lua_State *L, const char *name, lua_CFunction f) {
     lua_getfield(L, -1, name);
     lua_pushcclosure(L, f, 1);
     lua_setfield(L, -2, name);
@@ -235,12 +263,17 @@ void OpenScriptLibraries(lua_State *L) {
     lua_pushcclosure(L, &CollectGarbage, 1);
     lua_setglobal(L, "collectgarbage");
 
+    lua_getglobal(L, "coroutine");
+    WrapFunction(L, "resume", &Resume);
+    WrapFunction(L, "wrap", &CoroutineWrap);
+    lua_pop(L, 1);
+
     lua_getglobal(L, LUA_TABLIBNAME);
-    Wrap(L, "insert", &TableInsert);
-    Wrap(L, "remove", &TableRemove);
-    Wrap(L, "concat", &TableConcat);
-    Wrap(L, "sort", &TableSort);
-    Wrap(L, "foreachi", &TableForeachi);
+    WrapFunction(L, "insert", &TableInsert);
+    WrapFunction(L, "remove", &TableRemove);
+    WrapFunction(L, "concat", &TableConcat);
+    WrapFunction(L, "sort", &TableSort);
+    WrapFunction(L, "foreachi", &TableForeachi);
     const luaL_Reg counted[] = {{"maxn", &TableMaxn}, {"foreach", &TableForeach}, {nullptr, nullptr}};
     luaL_register(L, nullptr, counted);
     lua_pop(L, 1);

@@ -24,6 +24,25 @@ bool RemoveFile(const std::string &path);
 bool IsFolder(const std::string &path);
 bool IsRegularFile(const std::string &path);
 
+// What a path names after links. A FIFO and a character device (a terminal,
+// /dev/null) are written in place, never replaced; other kinds (a block
+// device, a socket) are no place for an output.
+enum class FileKind { Missing, Folder, Regular, Fifo, CharacterDevice, Other };
+FileKind KindOfFile(const std::string &path);
+
+// Whether the name reaches one of this process's open streams ("/dev/stdout",
+// "/dev/fd/3", "/proc/self/fd/1"): the shell's file behind it is written in
+// place, after what the stream already holds, never replaced.
+bool IsOpenStreamName(const std::string &path);
+
+// Opens an existing file for writing in place: without creating it, without
+// cutting it short, at its end. A FIFO's open waits for its reader, as any
+// writer's does. Null with the reason when it cannot be opened.
+std::FILE *OpenInPlace(const std::string &path, std::string *why);
+
+// Whether this process may write the existing file; false with the reason.
+bool MayWrite(const std::string &path, std::string *why);
+
 // Makes the folder and every missing folder above it; true when it is there
 // at the end, else false with the reason.
 bool MakeFolders(const std::string &path, std::string *why);

@@ -46,6 +46,42 @@ bool IsRegularFile(const std::string &path) {
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+FileKind KindOfFile(const std::string &path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return FileKind::Missing;
+    if (S_ISDIR(st.st_mode)) return FileKind::Folder;
+    if (S_ISREG(st.st_mode)) return FileKind::Regular;
+    if (S_ISFIFO(st.st_mode)) return FileKind::Fifo;
+    if (S_ISCHR(st.st_mode)) return FileKind::CharacterDevice;
+    return FileKind::Other;
+}
+
+bool IsOpenStreamName(const std::string &path) {
+    for (const char *prefix : {"/dev/stdin", "/dev/stdout", "/dev/stderr", "/dev/fd/", "/proc/self/fd/"})
+        if (path.compare(0, std::strlen(prefix), prefix) == 0) return true;
+    return false;
+}
+
+std::FILE *OpenInPlace(const std::string &path, std::string *why) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        if (why != nullptr) *why = std::strerror(errno);
+        return nullptr;
+    }
+    std::FILE *f = ::fdopen(fd, "ab");
+    if (f == nullptr) {
+        if (why != nullptr) *why = std::strerror(errno);
+        ::close(fd);
+    }
+    return f;
+}
+
+bool MayWrite(const std::string &path, std::string *why) {
+    if (::access(path.c_str(), W_OK) == 0) return true;
+    if (why != nullptr) *why = std::strerror(errno);
+    return false;
+}
+
 bool MakeFolders(const std::string &path, std::string *why) {
     // Each folder from the top down; one that appears meanwhile is as good.
     for (size_t end = path.find('/', 1);; end = path.find('/', end + 1)) {

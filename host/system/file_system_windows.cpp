@@ -62,6 +62,27 @@ bool IsRegularFile(const std::string &path) {
 namespace {
 
 // The volume and index that identify a file, as the system keeps them.
+FileKind KindOfFile(const std::string &path) {
+    const DWORD attributes = GetFileAttributesW(Widened(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
+    return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Folder : FileKind::Regular;
+}
+
+// Windows has no names for a process's streams that a path reaches.
+bool IsOpenStreamName(const std::string &) { return false; }
+
+std::FILE *OpenInPlace(const std::string &path, std::string *why) {
+    std::FILE *f = ::_wfopen(Widened(path).c_str(), L"ab");
+    if (f == nullptr && why != nullptr) *why = std::strerror(errno);
+    return f;
+}
+
+bool MayWrite(const std::string &path, std::string *why) {
+    if (::_waccess(Widened(path).c_str(), 2) == 0) return true;
+    if (why != nullptr) *why = std::strerror(errno);
+    return false;
+}
+
 bool FileIdentity(const std::string &path, BY_HANDLE_FILE_INFORMATION *info) {
     const HANDLE handle = CreateFileW(Widened(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);

@@ -1,12 +1,17 @@
 #include "fuzz_support.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "files/scenario_file.h"
 #include "program/scenario_run.h"
+#include "text/number_text.h"
+#include "text/text_words.h"
 #include "system/dynamic_library.h"
 #include "system/file_system.h"
 #include "world/host_log.h"
@@ -14,6 +19,8 @@
 namespace fuzz {
 
 namespace {
+
+const double kRoadSeconds = 3;  // the first run's length; the straight run takes twice that
 
 const char *const kModules[] = {"quorvane_odd", "quorvane_even", "quorvane_stack"};
 
@@ -127,7 +134,7 @@ host::RunOptions RoadOptions(const std::string &scenario, const std::string &roo
     options.root = root;
     options.dt = 1;
     options.hasUntil = true;
-    options.until = 3;
+    options.until = kRoadSeconds;
     options.save = save;
     options.quiet = true;
     return options;
@@ -152,6 +159,60 @@ void ScenarioRoad(const std::string &text) {
     if (!RunScenario(options, &error)) Finding("a saved scenario does not load again (" + error + "):\n" + ReadFile(first));
     const std::string a = ReadFile(first), b = ReadFile(second);
     if (a != b) Finding("a saved scenario saves differently after a reload:\n--- saved\n" + a + "--- again\n" + b);
+
+    // Resumed from the save for as long again, the run ends where the
+    // straight run ends. A script starts afresh in a resumed session (as in
+    // the simulator), so a scripted scenario has no such promise.
+    const auto parsed = host::ScenarioFile::Parse(input, text, nullptr);
+    if (!parsed || !parsed->ScriptName().empty()) return;
+    const std::string straight = "road_straight.scn", resumed = "road_resumed.scn";
+    std::remove(straight.c_str());
+    std::remove(resumed.c_str());
+    options.scenario = first;
+    options.until = kRoadSeconds;
+    options.save = resumed;
+    std::string resumedError, straightError;
+    const bool resumedOk = RunScenario(options, &resumedError);
+    if (resumedOk && !host::ScenarioFile::Load(resumed, &resumedError))
+        Finding("a resumed run's save does not load again (" + resumedError + "):\n" + ReadFile(resumed));
+    options = RoadOptions(input, BuildRoot(), straight);
+    options.until = 2 * kRoadSeconds;
+    const bool straightOk = RunScenario(options, &straightError);
+    if (resumedOk != straightOk)
+        Finding("the straight run " + std::string(straightOk ? "succeeds" : "fails (" + straightError + ")") +
+                ", the resumed one " + (resumedOk ? "succeeds" : "fails (" + resumedError + ")") + ":\n" + text);
+    if (!resumedOk) return;
+    const std::string difference = SavedDifference(ReadFile(straight), ReadFile(resumed));
+    if (!difference.empty())
+        Finding("a run saved halfway and resumed ends elsewhere than the straight run: " + difference +
+                "\n--- straight\n" + ReadFile(straight) + "--- resumed\n" + ReadFile(resumed));
+}
+
+std::string SavedDifference(const std::string &a, const std::string &b) {
+    const std::vector<std::string> la = Lines(reinterpret_cast<const std::uint8_t *>(a.data()), a.size(), a.size() + 1),
+                                   lb = Lines(reinterpret_cast<const std::uint8_t *>(b.data()), b.size(), b.size() + 1);
+    if (la.size() != lb.size())
+        return std::to_string(la.size()) + " lines against " + std::to_string(lb.size());
+    for (std::size_t i = 0; i < la.size(); ++i) {
+        if (la[i] == lb[i]) continue;
+        const std::vector<std::string> wa = host::Words(la[i]), wb = host::Words(lb[i]);
+        const bool close = !wa.empty() && (wa[0] == "RPOS" || wa[0] == "RVEL" || wa[0] == "AROT" || wa[0] == "VROT" ||
+                                           wa[0] == "Date" || wa[0] == "ELEMENTS");
+        bool same = close && wa.size() == wb.size();
+        for (std::size_t k = 0; same && k < wa.size(); ++k) {
+            if (wa[k] == wb[k]) continue;
+            double x = 0, y = 0;
+            if (!host::ParseDouble(wa[k], x) || !host::ParseDouble(wb[k], y)) {
+                same = false;
+                break;
+            }
+            // A date to a billionth of a day (86 us), far below any step.
+            const double scale = wa[0] == "Date" ? 1.0 : std::max({std::fabs(x), std::fabs(y), 1.0});
+            same = std::fabs(x - y) <= 1e-9 * scale;
+        }
+        if (!same) return "line " + std::to_string(i + 1) + " '" + la[i] + "' against '" + lb[i] + "'";
+    }
+    return "";
 }
 
 std::vector<std::string> Lines(const std::uint8_t *data, std::size_t size, std::size_t maxLines) {

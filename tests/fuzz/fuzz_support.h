@@ -39,8 +39,14 @@ bool RunScenario(const host::RunOptions &options, std::string *error);
 host::RunOptions RoadOptions(const std::string &scenario, const std::string &root, const std::string &save);
 
 // Runs a scenario text for a few steps of 1 s and saves it; when that
-// succeeds, the saved text must load and save again unchanged.
+// succeeds, the saved text must load and save again unchanged, and the run
+// resumed from it must end where the straight run of both halves ends.
 void ScenarioRoad(const std::string &text);
+
+// Where two saved scenarios differ, or nothing when they do not: positions,
+// velocities, attitudes and the date to a relative 1e-9 (the clock's sum and
+// the angles a save writes round in the last digits), every other word exactly.
+std::string SavedDifference(const std::string &a, const std::string &b);
 
 // The input as lines (any of \n, \r\n), at most maxLines of them.
 std::vector<std::string> Lines(const std::uint8_t *data, std::size_t size, std::size_t maxLines);

@@ -1,7 +1,8 @@
 // A scenario's Lua script: run by the program's own road beside a small
 // scenario with the real modules (a launch vehicle, the stack, a satellite of
 // each variant), through its first frames, then saved; the saved scenario
-// must load again. Whatever the script does, the run ends after its frames
+// must load again. A script that catches its frame's spent budget (in a
+// coroutine, by pcall or xpcall) never reaches another frame. Whatever the script does, the run ends after its frames
 // (a failing script ends itself, not the session), never with a hang, a
 // crash or the host's memory used up (libFuzzer's own limits catch those).
 #include <cstddef>
@@ -11,6 +12,8 @@
 #include <string>
 
 #include "fuzz_support.h"
+#include "program/scenario_run.h"
+#include "world/host_log.h"
 
 namespace {
 
@@ -72,18 +75,42 @@ const std::string &Tree() {
     return tree;
 }
 
+// Put before the input on its first line (its line numbers stay): notes
+// when a spent frame's budget is caught by the script (by pcall, xpcall or a
+// coroutine's resume) and the script still reaches another frame, which the
+// budget must make impossible. The note goes to the host's log.
+const char kSwallowWatch[] =
+    "do local spent, caught = 'without handing back a frame', false "
+    "local function look(ok, e) if not ok and type(e) == 'string' and e:find(spent, 1, true) then caught = true end end "
+    "local p, x, r, s = pcall, xpcall, coroutine.resume, proc.skip "
+    "pcall = function(...) local t = {p(...)} look(t[1], t[2]) return unpack(t, 1, table.maxn(t)) end "
+    "xpcall = function(f, h) return x(f, function(e) look(false, e) return h(e) end) end "
+    "coroutine.resume = function(...) local t = {r(...)} look(t[1], t[2]) return unpack(t, 1, table.maxn(t)) end "
+    "proc.skip = function() if caught then print('QUORVANE-FUZZ swallowed budget') end return s() end end ";
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
     fuzz::SetUp();
     const std::string first = "script_first.scn";
     std::remove(first.c_str());
-    fuzz::WriteFile(Tree() + "/Script/Fuzz/input.lua", std::string(reinterpret_cast<const char *>(data), size));
+    fuzz::WriteFile(Tree() + "/Script/Fuzz/input.lua",
+                    kSwallowWatch + std::string(reinterpret_cast<const char *>(data), size));
     fuzz::WriteFile("script_input.scn", kScenario);
 
     host::RunOptions options = fuzz::RoadOptions("script_input.scn", Tree(), first);
     std::string error;
-    if (!fuzz::RunScenario(options, &error)) {
+    bool ran = false;
+    {
+        host::ScenarioRun run(options, {});
+        ran = run.Load(&error) && run.Run(&error);
+    }
+    bool swallowed = false;
+    for (const std::string &line : host::HostLog::Instance().Lines())
+        if (line.find("QUORVANE-FUZZ swallowed budget") != std::string::npos) swallowed = true;
+    host::HostLog::Instance().Clear();
+    if (swallowed) fuzz::Finding("a script caught its spent budget and went on into another frame");
+    if (!ran) {
         if (error.empty()) fuzz::Finding("a run failed without a message");
         return 0;
     }

@@ -132,6 +132,29 @@ TEST(EventScript, ScenarioEventsWriteOnlyBelowTheWorkingFolder) {
     EXPECT_EQ(Read("1 save /tmp/x.scn", EventFiles::Anywhere).file, "/tmp/x.scn");
 }
 
+// The names rule of the scenario's readers holds for events too: a NUL would
+// cut the file name the system sees.
+TEST(EventScript, NamesWithControlCharactersAreRefused) {
+    const struct {
+        std::string line, message;
+    } cases[] = {
+        {std::string("1 save a\0b.scn", 14),
+         "x.events:3: the file name 'a\\x00b.scn' holds byte 0x00, a control character; a name holds visible characters "
+         "only"},
+        {"1 hud S 10x10 a\x01.svg",
+         "x.events:3: the file name 'a\\x01.svg' holds byte 0x01, a control character; a name holds visible characters "
+         "only"},
+        {"1 key S\x1b G",
+         "x.events:3: the vessel name 'S\\x1b' holds byte 0x1B, a control character; a name holds visible characters "
+         "only"},
+    };
+    for (const auto &c : cases) {
+        std::string error;
+        EXPECT_FALSE(host::ParseEvent(c.line, "x.events:3", EventFiles::Anywhere, nullptr, &error));
+        EXPECT_EQ(error, c.message);
+    }
+}
+
 TEST(EventScript, LinesSkipCommentsAndNameTheirLine) {
     std::vector<ScriptEvent> events;
     std::string error;

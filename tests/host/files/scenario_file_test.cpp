@@ -171,9 +171,37 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"open_foreign_section", "BEGIN_CAMERA\nMODE Extern\nBEGIN_SHIPS\nEND_SHIPS\n",
                 "bad.scn:1: BEGIN_CAMERA without END_CAMERA"},
         BadCase{"bad_date", "BEGIN_ENVIRONMENT\n  Date MJD soon\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n",
-                "bad.scn:2: the date reads 'Date MJD <days>' (or JD, JE), not 'Date MJD soon'"},
+                "bad.scn:2: the date reads 'Date MJD <days>' (or JD, JE) from JD 0 to the year 9999 (MJD -2400000.5 to 2973484), not 'Date MJD soon'"},
         BadCase{"unknown_date_form", "BEGIN_ENVIRONMENT\n  Date TT 5\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n",
-                "bad.scn:2: the date reads 'Date MJD <days>' (or JD, JE), not 'Date TT 5'"},
+                "bad.scn:2: the date reads 'Date MJD <days>' (or JD, JE) from JD 0 to the year 9999 (MJD -2400000.5 to 2973484), not 'Date TT 5'"},
+        // A number, but no date any calendar or step reaches.
+        BadCase{"date_beyond_any_calendar", "BEGIN_ENVIRONMENT\n  Date MJD 1e308\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n",
+                "bad.scn:2: the date reads 'Date MJD <days>' (or JD, JE) from JD 0 to the year 9999 (MJD -2400000.5 to "
+                "2973484), not 'Date MJD 1e308'"},
+        BadCase{"date_before_any_calendar", "BEGIN_ENVIRONMENT\n  Date JD -1e308\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n",
+                "bad.scn:2: the date reads 'Date MJD <days>' (or JD, JE) from JD 0 to the year 9999 (MJD -2400000.5 to "
+                "2973484), not 'Date JD -1e308'"},
+        // One rule for names, so that what the ship list takes the focus line takes again.
+        BadCase{"form_feed_in_a_vessel_name", "BEGIN_SHIPS\nA\fB:quorvane_odd\nEND\nEND_SHIPS\n",
+                "bad.scn:2: the vessel name 'A\\x0cB' holds byte 0x0C, a control character; a name holds visible "
+                "characters only"},
+        BadCase{"lone_cr_in_a_vessel_name", "BEGIN_SHIPS\nA\rB:quorvane_odd\nEND\nEND_SHIPS\n",
+                "bad.scn:2: the vessel name 'A\\x0dB' holds byte 0x0D, a control character; a name holds visible "
+                "characters only"},
+        BadCase{"vertical_tab_in_a_class_name", "BEGIN_SHIPS\nA:quorvane\vodd\nEND\nEND_SHIPS\n",
+                "bad.scn:2: the class name 'quorvane\\x0bodd' holds byte 0x0B, a control character; a name holds "
+                "visible characters only"},
+        BadCase{"control_character_in_the_focus", "BEGIN_FOCUS\n  Ship A\x01\nEND_FOCUS\nBEGIN_SHIPS\nEND_SHIPS\n",
+                "bad.scn:2: the focus vessel's name 'A\\x01' holds byte 0x01, a control character; a name holds "
+                "visible characters only"},
+        BadCase{"control_character_in_the_script_name",
+                "BEGIN_ENVIRONMENT\n  Script T/\x7f\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n",
+                "bad.scn:2: the script name 'T/\\x7f' holds byte 0x7F, a control character; a name holds visible "
+                "characters only"},
+        // Line ends the line reader does not split at: said as such.
+        BadCase{"lone_cr_line_ends", "BEGIN_ENVIRONMENT\r  Date MJD 5\rEND_ENVIRONMENT\rBEGIN_SHIPS\rEND_SHIPS\r",
+                "bad.scn: its lines end in a lone CR (carriage return); the simulator reads lines that end in LF or "
+                "CR LF"},
         BadCase{"focus_without_name", "BEGIN_FOCUS\n  Ship\nEND_FOCUS\nBEGIN_SHIPS\nEND_SHIPS\n",
                 "bad.scn:2: the focus reads 'Ship <name>', not 'Ship'"},
         BadCase{"two_ship_lists", "BEGIN_SHIPS\nEND_SHIPS\nBEGIN_SHIPS\nEND_SHIPS\n",
@@ -200,6 +228,32 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.scn:2: a vessel header of 256 bytes; the simulator reads it into 256 bytes and would drop the "
                 "rest of the ship list from here"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ScenarioFile, Utf16AndNulBytesAreNamedForWhatTheyAre) {
+    const struct {
+        std::string text, message;
+    } cases[] = {
+        {std::string("\xff\xfe" "B\0E\0G\0", 8),
+         "bad.scn: the file is UTF-16 text; a scenario is 8-bit text (ASCII or UTF-8), as the simulator reads it"},
+        {std::string("B\0E\0G\0", 6),
+         "bad.scn: the file is UTF-16 text; a scenario is 8-bit text (ASCII or UTF-8), as the simulator reads it"},
+        {std::string("BEGIN_SHIPS\nA\0:x\nEND\nEND_SHIPS\n", 30), "bad.scn:2: a NUL byte; a scenario is text"},
+    };
+    for (const auto &c : cases) {
+        std::string error;
+        EXPECT_FALSE(host::ScenarioFile::Parse("bad.scn", c.text, &error));
+        EXPECT_EQ(error, c.message);
+    }
+}
+
+TEST(ScenarioFile, ASecondScriptLineWinsWithAWarning) {
+    const host::ScenarioFile scn =
+        Parse("BEGIN_ENVIRONMENT\n  Script T/first\n  Script T/second\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n");
+    EXPECT_EQ(scn.ScriptName(), "T/second");
+    EXPECT_EQ(scn.ScriptLine(), 3);
+    EXPECT_THAT(scn.Warnings(), ::testing::ElementsAre("a.scn:3: a second Script line: only this one (T/second) runs, "
+                                                       "not the one on line 2 (T/first)"));
+}
 
 TEST(ScenarioFile, NamesItsScriptAndTellsLinesTooLongForTheSimulatorsBuffer) {
     const std::string longLine = "  RPOS 1 2 3 ; " + std::string(250, 'x');
@@ -228,6 +282,12 @@ TEST(ScenarioFile, WithoutAFocusASavedScenarioDropsItsFocusSection) {
     none.mjd = 51544.5;
     EXPECT_EQ(scn.Render(none), "BEGIN_ENVIRONMENT\n  System Sol\n  Date MJD 51544.5000000000\nEND_ENVIRONMENT\n\n"
                                 "BEGIN_SHIPS\nEND_SHIPS\n");
+    // The blank lines that set it apart go too: the save reads as a file
+    // that never had the section (a run resumed from a save whose focus goes
+    // later saves as the straight run does).
+    const host::ScenarioFile spaced = Parse("BEGIN_ENVIRONMENT\n  Date MJD 5\nEND_ENVIRONMENT\nBEGIN_FOCUS\n  Ship S\n"
+                                            "END_FOCUS\n\n\nBEGIN_SHIPS\nEND_SHIPS\n");
+    EXPECT_EQ(spaced.Render(none), "BEGIN_ENVIRONMENT\n  Date MJD 51544.5000000000\nEND_ENVIRONMENT\nBEGIN_SHIPS\nEND_SHIPS\n");
 }
 
 TEST(ScenarioFile, AMissingFileIsNamed) {

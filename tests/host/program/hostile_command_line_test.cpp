@@ -6,8 +6,19 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
 #include <thread>
+#if !defined(_WIN32)
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#endif
 
 #include "program_runner.h"
 #include "support/host_fixture.h"
@@ -107,6 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{"event_saves_onto_its_scenario", {"own.scn"}, 1,
                 "own.scn:[0-9]+: own.scn is the run's scenario \\(an input\\); --replace-input lets an output replace it",
                 {"own.scn=" + Satellite("") + "BEGIN_QUORVANE_EVENTS\n  1 save own.scn\nEND_QUORVANE_EVENTS\n"}},
+        // Two outputs onto one file would lose all but the last.
+        Refused{"save_trace_and_log_onto_one_file",
+                {"sat.scn", "--until", "1", "--save", "x.out", "--trace", "x.out", "--log", "x.out"}, 2,
+                "--log: x.out is also the file of --save; each output needs a file of its own", {}},
+        Refused{"trace_onto_the_save_by_another_name", {"sat.scn", "--until", "1", "--save", "x.out", "--trace", "./x.out"},
+                2, "--trace: ./x.out is also the file of --save; each output needs a file of its own", {}},
+        Refused{"event_saves_onto_the_existing_save", {"sat.scn", "--save", "old.scn", "--event", "1 save old.scn"}, 2,
+                "--event 1: old.scn is also the file of --save; each output needs a file of its own",
+                {"old.scn=kept\n"}},
         // A vessel hangs on one parent.
         Refused{"second_attached_line", {"two.scn"}, 1,
                 "two.scn:13: vessel Sat: a second ATTACHED line \\(a vessel hangs on one parent\\)",
@@ -136,6 +156,72 @@ TEST_F(Hostile, ASaveThroughALinkWritesItsTargetAndKeepsTheLink) {
     ASSERT_EQ(Run({"sat.scn", "--until", "1", "--save", "new.scn", "--quiet"}).status, 0);
     EXPECT_TRUE(std::filesystem::is_symlink(tree.Path("new.scn")));
     EXPECT_THAT(tree.ReadFile("kept/new.scn"), HasSubstr("Sat:quorvane_odd"));
+}
+
+#if !defined(_WIN32)
+// Ends a reader still waiting on the FIFO (when the writer never came) with an empty read.
+void ReleaseReader(const std::string &fifo) {
+    const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    if (fd >= 0) ::close(fd);
+}
+
+bool HasKind(const std::string &path, mode_t kind) {
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0 && (st.st_mode & S_IFMT) == kind;
+}
+
+TEST_F(Hostile, ASaveOntoAFifoFeedsItsReaderAndLeavesTheFifo) {
+    ASSERT_EQ(::mkfifo(tree.Path("pipe").c_str(), 0600), 0) << std::strerror(errno);
+    auto reader = std::async(std::launch::async, [&] {
+        std::ifstream in(tree.Path("pipe"), std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    });
+    const ProgramResult r = Run({"sat.scn", "--until", "1", "--save", "pipe", "--quiet"});
+    ReleaseReader(tree.Path("pipe"));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(reader.get(), HasSubstr("Sat:quorvane_odd"));
+    EXPECT_TRUE(HasKind(tree.Path("pipe"), S_IFIFO)) << "the FIFO is still there, not a regular file";
+}
+
+// Device nodes in the test's own folder with the null and the full device's
+// numbers: the system's devices are never touched.
+TEST_F(Hostile, ASaveOntoACharacterDeviceWritesIntoItAndLeavesTheNode) {
+    if (::mknod(tree.Path("null").c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no device node can be made here (" << std::strerror(errno)
+                     << "; it takes root and the right to make devices)";
+    ASSERT_EQ(::mknod(tree.Path("full").c_str(), S_IFCHR | 0600, makedev(1, 7)), 0) << std::strerror(errno);
+    const ProgramResult fine = Run({"sat.scn", "--until", "1", "--save", "null", "--quiet"});
+    EXPECT_EQ(fine.status, 0) << fine.err;
+    const ProgramResult full = Run({"sat.scn", "--until", "1", "--save", "full", "--quiet"});
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.err, "quorvane-sim: --save: cannot write full: " + std::string(std::strerror(ENOSPC)) + "\n");
+    EXPECT_TRUE(HasKind(tree.Path("null"), S_IFCHR));
+    EXPECT_TRUE(HasKind(tree.Path("full"), S_IFCHR)) << "the device stays a device";
+}
+
+TEST_F(Hostile, TheTraceGoesToStandardOutputWhenNamedSo) {
+    const ProgramResult r = Run({"sat.scn", "--until", "1", "--trace", "/dev/stdout", "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("Sat,quorvane_odd"));
+}
+#endif
+
+// A command-line event may write anywhere; a scenario's events only below
+// the working folder. Still to come at the save, it is left out of the
+// saved events with a warning, so that the save loads again.
+TEST_F(Hostile, ACommandLineEventWritingElsewhereIsLeftOutOfTheSaveWhichLoadsAgain) {
+    const std::string elsewhere = tree.Path("late.scn");
+    const ProgramResult r = Run({"sat.scn", "--until", "1", "--save", "mid.scn", "--event", "5 save " + elsewhere,
+                                 "--event", "6 key Sat G", "--quiet"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "quorvane-sim: warning: mid.scn: the event --event 1 (save " + elsewhere +
+                         ") is not saved: its file lies outside the working folder, where a scenario's events may not "
+                         "write\n");
+    const std::string saved = tree.ReadFile("mid.scn");
+    EXPECT_THAT(saved, Not(HasSubstr("late.scn")));
+    EXPECT_THAT(saved, HasSubstr("5 key Sat G")) << "the other events are kept";
+    const ProgramResult again = Run({"mid.scn", "--until", "0", "--quiet"});
+    EXPECT_EQ(again.status, 0) << again.err;
 }
 
 TEST_F(Hostile, ReplaceInputLetsTheRunSaveOverItsOwnScenario) {

@@ -129,6 +129,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // One nesting of the matcher per optional item: the C stack overflowed.
         Hostile{"string.find(string.rep('a', 100000), string.rep('a?', 100000))", "pattern too complex"},
+        Hostile{"string.find(string.rep('a', 200), string.rep('a?', 200))", "boolean:true number:1 number:200"},
+        Hostile{"string.find(string.rep('a', 201), string.rep('a?', 201))", "pattern too complex"},
+        // Searches that find nothing scanned all the same: charged by the bytes.
+        Hostile{"(function() local s = string.rep('a', 2^20) for i = 1, 2000 do string.find(s, 'b', 1, true) end end)()",
+                "million instructions"},
+        Hostile{"(function() local s = string.rep('a', 2^20) for i = 1, 2000 do string.find(s, 'xyz') end end)()",
+                "million instructions"},
         Hostile{"string.match(string.rep('a', 40), string.rep('(a)', 40))", "too many captures"},
         // Backtracking that takes longer than any frame (a loaded machine
         // may reach the time limit first).

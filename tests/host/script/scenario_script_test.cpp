@@ -35,7 +35,7 @@ std::shared_ptr<const host::VesselClass> GenericClass(const std::string &name, s
 class Script : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::filesystem::create_directories(scratch.Path() + "/Script/Test");
+        std::filesystem::create_directories(scratch.Path() + "/Script/Test/folder.lua");  // a folder, named as a script
         sim.SetClassResolver(GenericClass);
         sim.SetStartMjd(58849.5);
         stage = sim.CreateVessel("Stage", "stage", nullptr, nullptr);
@@ -225,6 +225,8 @@ INSTANTIATE_TEST_SUITE_P(
                     "Script/Test/runs_away_with_memory.lua:2: not enough memory"},
         ScriptError{"runs_a_missing_script", "run('Test/none')\n", 0,
                     "Script/Test/runs_a_missing_script.lua:1: run: no script Script/Test/none.lua"},
+        ScriptError{"runs_a_folder", "run('Test/folder')\n", 0,
+                    "Script/Test/runs_a_folder.lua:1: run: Script/Test/folder.lua is a folder, not a script"},
         ScriptError{"runs_outside_the_folder", "run('../../secret')\n", 0,
                     "Script/Test/runs_outside_the_folder.lua:1: run: '../../secret' is no script name below the Script "
                     "folder"},
@@ -238,6 +240,27 @@ INSTANTIATE_TEST_SUITE_P(
                     "Script/Test/loops_in_its_error_handler.lua:2: ran for 100 million instructions .*"},
         ScriptError{"loops_in_a_coroutine", "local co = coroutine.wrap(function() while true do end end)\nco()\n", 0,
                     "Script/Test/loops_in_a_coroutine.lua:2: ran for 100 million instructions .*"},
+        // A coroutine that dies of the limit hands it on to the thread
+        // that resumed it: no pcall around it keeps the script going.
+        // The error comes back at the first instruction after the pcall
+        // (line 2), not only when the frame is handed back (line 3).
+        ScriptError{"swallowed_in_wrap",
+                    "pcall(coroutine.wrap(function() while true do end end))\nlocal after = 1\nproc.skip()\nproc.skip()\n",
+                    0, "Script/Test/swallowed_in_wrap.lua:2: ran for 100 million instructions without handing back a frame "
+                       "\\(proc.skip\\)"},
+        ScriptError{"swallowed_in_resume",
+                    "local co = coroutine.create(function() while true do end end)\n"
+                    "pcall(coroutine.resume, co)\nlocal after = 1\nproc.skip()\nproc.skip()\n",
+                    0, "Script/Test/swallowed_in_resume.lua:3: ran for 100 million instructions .*"},
+        ScriptError{"swallowed_in_nesting",
+                    "local inner = coroutine.wrap(function() while true do end end)\n"
+                    "local outer = coroutine.wrap(function() pcall(inner) local after = 1 proc.skip() end)\n"
+                    "pcall(outer)\nlocal after = 1\nproc.skip()\nproc.skip()\n",
+                    0, "Script/Test/swallowed_in_nesting.lua:4: ran for 100 million instructions .*"},
+        ScriptError{"lets_go_at_an_infinite_speed",
+                    "local s = vessel.get_interface('Stage')\ns:detach_child(s:get_attachmenthandle(false, 0), 1/0)\n", 0,
+                    "Script/Test/lets_go_at_an_infinite_speed.lua:2: bad argument #2 to 'detach_child' \\(the speed is not "
+                    "a finite number\\)"},
         ScriptError{"fails_in_a_coroutine",
                     "local ok, e = coroutine.resume(coroutine.create(function() error('inner') end))\n"
                     "assert(not ok)\nerror(e, 0)\n",
@@ -268,6 +291,41 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptError{"changes_the_vessels_metatable", "getmetatable(vessel.get_interface('Stage')).__gc = print\n", 0,
                     "Script/Test/changes_the_vessels_metatable.lua:1: attempt to index a string value"}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// An index that is no whole number in an int's range names no point: it
+// must not wrap onto point 0 and let the payload go.
+TEST_F(Script, AnAttachmentIndexOutOfRangeOrNotWholeNamesNoPoint) {
+    Write("indices", "local s = vessel.get_interface('Stage')\n"
+                     "for _, i in ipairs({2^32, 2^31, -2^32, 1e300, -1e300, 1/0, 0.5, -1, 1}) do\n"
+                     "  local h = s:get_attachmenthandle(false, i)\n"
+                     "  if h ~= nil then error('index ' .. i .. ' names a point') end\n"
+                     "end\n"
+                     "s:detach_child(s:get_attachmenthandle(false, 0/0))\n");
+    std::string error;
+    auto script = Start("indices", &error);
+    ASSERT_NE(script, nullptr) << error;
+    sim.Step(0.1);
+    EXPECT_THAT(script->Error(), MatchesPattern("Script/Test/indices.lua:6: bad argument #1 to 'detach_child' .*"))
+        << "every index before was nil, and 0/0 names no point either";
+    EXPECT_EQ(payload->Parent(), stage) << "nothing let go";
+    Write("index_zero", "assert(vessel.get_interface('Stage'):get_attachmenthandle(false, 0) ~= nil)\n");
+    auto zero = Start("index_zero", &error);
+    ASSERT_NE(zero, nullptr) << error;
+    Frame(*zero);
+}
+
+// The memory cap counts what the script holds: garbage the collector has not
+// reached yet is collected before an allocation is refused.
+TEST_F(Script, GarbageIsCollectedBeforeTheMemoryCapRefuses) {
+    Write("churns", "local kept = {}\n"
+                    "for i = 1, 4 do kept[i] = string.rep(string.rep(string.char(64 + i), 1024), 8 * 1024) end\n"
+                    "for i = 1, 8 do local dropped = string.rep(string.rep(string.char(96 + i), 1024), 8 * 1024) end\n"
+                    "proc.skip()\n");
+    std::string error;
+    auto script = Start("churns", &error);
+    ASSERT_NE(script, nullptr) << error;
+    Frame(*script);
+}
 
 TEST_F(Script, WaitingForeverIsARunThatGoesOn) {
     Write("forever", "proc.wait_simtime(1e300)\n");
