@@ -35,13 +35,28 @@ struct Named {
     const StepMoment &moment;
 };
 
+// The names of those it has not happened to, a few of them by name.
+std::string Who(const std::vector<const std::string *> &names) {
+    constexpr size_t kNamed = 3;
+    std::string text;
+    for (size_t i = 0; i < names.size() && i < kNamed; ++i) text += (i == 0 ? "" : ", ") + *names[i];
+    if (names.size() > kNamed) text += Format(" and %zu more", names.size() - kNamed);
+    return text;
+}
+
 std::string Span(const std::vector<Named> &items) {
     const Named *first = nullptr, *last = nullptr;
-    size_t seen = 0, before = 0;
+    size_t before = 0;
+    std::vector<const std::string *> open;
     for (const Named &n : items) {
-        if (n.moment.beforeStart) ++before;
-        if (!n.moment.seen) continue;
-        ++seen;
+        if (n.moment.beforeStart) {
+            ++before;
+            continue;
+        }
+        if (!n.moment.seen) {
+            open.push_back(&n.name);
+            continue;
+        }
         if (first == nullptr || n.moment.step < first->moment.step) first = &n;
         if (last == nullptr || n.moment.step >= last->moment.step) last = &n;
     }
@@ -49,14 +64,14 @@ std::string Span(const std::vector<Named> &items) {
     if (first == nullptr) {
         text = before > 0 ? "before the start" : "not yet";
     } else if (first->moment.step == last->moment.step) {
-        text = Format("t = %.3f s (step %llu)", first->moment.time, first->moment.step);
+        text = Format("at %.3f s", first->moment.time);
     } else {
-        text = Format("t = %.3f s (%s) to t = %.3f s (%s)", first->moment.time, first->name.c_str(), last->moment.time,
+        text = Format("from %.3f s (%s) to %.3f s (%s)", first->moment.time, first->name.c_str(), last->moment.time,
                       last->name.c_str());
     }
     if (first != nullptr && before > 0) text += Format(", %zu before the start", before);
-    const size_t open = items.size() - seen - before;
-    if (open > 0 && (first != nullptr || before > 0)) text += Format(", %zu of %zu not yet", open, items.size());
+    if (!open.empty() && (first != nullptr || before > 0))
+        text += Format(", %zu of %zu not yet (%s)", open.size(), items.size(), Who(open).c_str());
     return text;
 }
 
@@ -70,21 +85,28 @@ std::string Stacks(const DeploymentFigures &f, const std::string &speeds) {
     std::vector<Named> letGo, release, removal;
     int freed = 0;
     for (const StackRecord &s : f.stacks) {
-        letGo.push_back({s.name, s.letGo});
+        // A stack that nothing held was never let go: it is free from the start.
+        if (s.heldAtStart || s.letGo.seen) letGo.push_back({s.name, s.letGo});
         release.push_back({s.name, s.release});
         removal.push_back({s.name, s.removal});
         freed += s.satellitesReleased;
     }
     const StackRecord &one = f.stacks.front();
     const std::string carrier = n == 1 && !one.carrier.empty() ? " by " + one.carrier : "";
-    out += Line(n == 1 ? one.name + " let go" + carrier : Count(n, "stack", "stacks") + " let go", Span(letGo));
+    if (letGo.empty())
+        out += Line(n == 1 ? one.name + " let go" : Count(n, "stack", "stacks") + " let go",
+                    n == 1 ? "never held: free from the start" : "none held: all free from the start");
+    else
+        out += Line(letGo.size() == 1 ? letGo.front().name + " let go" + carrier
+                                      : Count(letGo.size(), "stack", "stacks") + " let go",
+                    Span(letGo));
     // Where the stack stood once that step was over: let go in the post-step
     // phase (by a script), it stayed at its place of the step's start.
     if (n == 1 && one.hasPlaceAfterLetGo)
-        out += Line("  at the end of that step",
+        out += Line("  at the end of that time step",
                     Format("%.3f m %s %s%s", std::fabs(one.aheadOfCarrier), one.aheadOfCarrier < 0 ? "behind" : "ahead of",
                            one.carrier.c_str(),
-                           one.letGoInPostStep ? ", left from where it stood at the step's start" : ""));
+                           one.letGoInPostStep ? "; it left from where it stood at the step's start" : ""));
     out += Line(Format("%s set %s free", n == 1 ? one.name.c_str() : "Stacks", Count(static_cast<size_t>(freed), "satellite", "satellites").c_str()),
                 Span(release));
     out += speeds;
@@ -97,8 +119,8 @@ std::string Stacks(const DeploymentFigures &f, const std::string &speeds) {
         most = std::max(most, s.removal.step - s.release.step);
     }
     if (most > 0)
-        after = least == 1 && most == 1 ? ", the step after the release"
-                                        : Format(", %llu to %llu steps after the release", least, most);
+        after = least == 1 && most == 1 ? ", at the end of the time step after the release"
+                                        : Format(", %llu to %llu time steps after the release", least, most);
     out += Line(n == 1 ? one.name + " removed" : "Stacks removed", Span(removal) + after);
     return out;
 }
@@ -133,20 +155,19 @@ std::string Satellites(const DeploymentFigures &f) {
     }
     if (f.hasClosest)
         out += Line("Closest approach after release",
-                    Format("%.4f m, %s and %s at t = %.3f s", f.closestDistance, sats[f.closestA].name.c_str(),
+                    Format("%.4f m, %s and %s at %.3f s", f.closestDistance, sats[f.closestA].name.c_str(),
                            sats[f.closestB].name.c_str(), f.closestTime));
     out += Line("Largest nadir error",
-                f.hasPointing ? Format("%.2g rad right after the pre-step, %.2g rad at the end of a step",
-                                       f.nadirErrorAfterPreStep, f.nadirErrorAtStepEnd)
-                              : std::string("none pointing yet"));
+                f.hasPointing ? Format("%.2g rad", std::max(f.nadirErrorAfterPreStep, f.nadirErrorAtStepEnd))
+                              : std::string("none pointed at nadir"));
     return out;
 }
 
 }  // namespace
 
 std::string DeploymentReport(const DeploymentFigures &f, const std::string &finalScenario) {
-    std::string out = "Deployment report (t: seconds since the scenario's start; nadir error: the angle between a\n"
-                      "satellite's body -y axis and the direction to the Earth's centre, from its activation on)\n";
+    std::string out = "Deployment report (times: seconds since the scenario's start; nadir error: the angle between\n"
+                      "a satellite's -y axis and the direction to the Earth's centre while it points at nadir)\n";
     out += f.stacks.empty() ? Speeds(f) : Stacks(f, Speeds(f));
     if (f.satellites.empty()) {
         out += Line("Satellites", "none in the scenario");

@@ -52,12 +52,13 @@ void DeploymentWatch::Track(const SimVessel &v) {
         SatelliteRecord r;
         r.name = v.Name();
         figures_.satellites.push_back(r);
-        satellites_.push_back({&v, ArrayState(v)});
+        satellites_.push_back({&v, ArrayState(v), v.StateSets(), false});
     } else if (IsStack(v)) {
         if (stackIndex_.count(&v) != 0) return;
         stackIndex_[&v] = figures_.stacks.size();
         StackRecord r;
         r.name = v.Name();
+        r.heldAtStart = v.Parent() != nullptr;
         figures_.stacks.push_back(r);
     }
 }
@@ -81,7 +82,8 @@ void DeploymentWatch::PreStepsDone(const Simulation &sim, unsigned long long ste
             ++deployed_;
         }
         w.lastArray = array;
-        if (r.activation.seen || r.activation.beforeStart) {
+        w.pointing = PointsAtNadir(*w.vessel, w.stateSets);
+        if (w.pointing) {
             const double error = NadirError(*w.vessel);
             if (error > figures_.nadirErrorAfterPreStep) figures_.nadirErrorAfterPreStep = error;
             figures_.hasPointing = true;
@@ -101,10 +103,10 @@ void DeploymentWatch::StepEnded(const Simulation &, unsigned long long, double t
         r.aheadOfCarrier = speed > 0 ? dotp(apart, carrier->RelVel()) / speed : 0;
     }
     letGoNow_.clear();
-    for (size_t i = 0; i < satellites_.size(); ++i) {
-        const Watched &w = satellites_[i];
-        const SatelliteRecord &r = figures_.satellites[i];
-        if (w.vessel == nullptr || !(r.activation.seen || r.activation.beforeStart)) continue;
+    for (Watched &w : satellites_) {
+        if (w.vessel == nullptr) continue;
+        w.stateSets = w.vessel->StateSets();
+        if (!w.pointing) continue;
         const double error = NadirError(*w.vessel);
         if (error > figures_.nadirErrorAtStepEnd) figures_.nadirErrorAtStepEnd = error;
     }
@@ -183,6 +185,13 @@ const DeploymentFigures &DeploymentWatch::Figures() {
         }
     }
     return figures_;
+}
+
+bool DeploymentWatch::PointsAtNadir(const SimVessel &v, unsigned long long stateSetsBefore) {
+    if (v.StateSets() == stateSetsBefore) return false;
+    for (int mode : {NAVMODE_KILLROT, NAVMODE_PROGRADE, NAVMODE_RETROGRADE, NAVMODE_NORMAL, NAVMODE_ANTINORMAL})
+        if (v.NavmodeActive(mode)) return false;
+    return true;
 }
 
 double DeploymentWatch::NadirError(const SimVessel &v) {

@@ -38,6 +38,7 @@ struct StepMoment {
 struct StackRecord {
     std::string name;
     std::string carrier;      // the vessel that let go of it
+    bool heldAtStart = false; // it hung on a carrier when the watch began
     StepMoment letGo;         // its carrier let go of it
     bool letGoInPostStep = false;  // in the post-step phase (a script): it stood still for that frame
     // Where it stood at the end of the step it was let go in, relative to
@@ -76,8 +77,8 @@ struct DeploymentFigures {
     double closestTime = 0;      // end of that step [s]
 
     // Largest angle between a satellite's body -y axis and the direction to
-    // the centre of the Earth, from the step in which it activated on; right
-    // after the pre-steps, and at the end of the steps.
+    // the centre of the Earth, in the steps in which it pointed at nadir:
+    // right after the pre-steps, and at the end of those steps.
     bool hasPointing = false;
     double nadirErrorAfterPreStep = 0;  // [rad]
     double nadirErrorAtStepEnd = 0;     // [rad]
@@ -130,7 +131,13 @@ private:
     struct Watched {
         const SimVessel *vessel = nullptr;  // null once it has left
         double lastArray = 0;               // array animation state last seen
+        unsigned long long stateSets = 0;   // its StateSets() at the end of the last step
+        bool pointing = false;              // it points at nadir in the running step
     };
+    // A satellite points at nadir in a step when its own step set its
+    // attitude while no navigation mode it serves was on: the only other
+    // hold it keeps that way.
+    static bool PointsAtNadir(const SimVessel &v, unsigned long long stateSetsBefore);
 
     void Track(const SimVessel &v);
     // Free satellites set free in this run: their closest pair now.

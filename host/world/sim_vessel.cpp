@@ -319,6 +319,7 @@ void SimVessel::DefSetState(const VESSELSTATUS &status) {
         Propellant &tank = *propellants.front();
         tank.mass = tank.maxMass * std::min(1.0, std::max(0.0, status.fuel));
     }
+    ++stateSets_;
     sim_.StateSet(*this);
 }
 

@@ -142,6 +142,9 @@ public:
     // Whether the vessel has been through a state update: the simulator
     // places no child before its first one, and detaches none.
     bool HadStateUpdate() const { return hadUpdate_; }
+    // How often its state has been set (DefSetState) so far: an observer
+    // tells from it whether a module set its attitude in a step.
+    unsigned long long StateSets() const { return stateSets_; }
 
     // The state record as a module sees it, and setting the state from one,
     // as the simulator fills and reads it: positions relative to the
@@ -202,6 +205,7 @@ private:
     // Kept by the simulation:
     size_t listIndex_ = 0;         // place in the simulation's list
     bool hadUpdate_ = false;       // through a state update at least once
+    unsigned long long stateSets_ = 0;
     bool nextReady_ = false;       // next_ holds this frame's update
     bool placeHeld_ = false;       // position and velocity set in the post-step phase: they stand at the swap
     bool childrenToPlace_ = false; // on the simulation's list of vessels whose children are placed again

@@ -114,6 +114,27 @@ foreach(picture hud_counting hud_active)
   endif()
 endforeach()
 
+# What a player reads in the simulator's launchpad: each scenario's
+# description, in a player's words, with nothing of our headless host or of
+# the frame's axes in it.
+file(GLOB scenarios ${ADDON_DIR}/Scenarios/Quorvane/*.scn)
+foreach(scenario IN LISTS scenarios)
+  get_filename_component(name ${scenario} NAME)
+  file(READ ${scenario} text)
+  string(REGEX MATCH "BEGIN_DESC\n(.*)\nEND_DESC" description "${text}")
+  if(description STREQUAL "")
+    list(APPEND problems "${name} has no description for the launchpad")
+    continue()
+  endif()
+  string(REGEX REPLACE "[ \n]+" " " description "${CMAKE_MATCH_1}")
+  foreach(word "quorvane-sim" "global frame" "y-z plane" "SVG" ".svg" "--report" "--until")
+    string(FIND "${description}" "${word}" at)
+    if(NOT at EQUAL -1)
+      list(APPEND problems "${name}'s description speaks of \"${word}\", which a player does not meet in the simulator")
+    endif()
+  endforeach()
+endforeach()
+
 if(problems)
   list(JOIN problems "\n  " text)
   message(FATAL_ERROR "the documentation does not match the add-on:\n  ${text}")

@@ -52,7 +52,7 @@ endfunction()
 
 # The main job: the road of one release, to the last array out.
 run_sim(report)
-foreach(line "Stack set 60 satellites free      t = 10.100 s" "Arrays fully out                  t = 2030.200 s"
+foreach(line "Stack set 60 satellites free      at 10.100 s" "Arrays fully out                  at 2030.200 s"
              "Final scenario                    reference_deployment_end.scn")
   string(FIND "${report}" "${line}" at)
   if(at EQUAL -1)

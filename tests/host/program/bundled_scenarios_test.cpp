@@ -13,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
+#include <string>
 
 #include "host_interface.h"
 #include "program_runner.h"
@@ -48,6 +50,28 @@ std::vector<Sample> Samples(const std::string &csv) {
         rows.push_back({number(0), f[1], _V(number(6), number(7), number(8)), _V(number(12), number(13), number(14))});
     }
     return rows;
+}
+
+// A vessel's position and velocity relative to the Earth, from a saved scenario.
+struct Place {
+    VECTOR3 pos, vel;
+};
+Place SavedPlace(const std::string &saved, const std::string &name) {
+    Place p{};
+    const size_t at = saved.find("\n" + name + ":");
+    if (at == std::string::npos) {
+        ADD_FAILURE() << name << " is not in the saved scenario";
+        return p;
+    }
+    std::istringstream block(saved.substr(at + 1, saved.find("\nEND\n", at) - at));
+    std::string key;
+    for (std::string line; std::getline(block, line);) {
+        std::istringstream fields(line);
+        fields >> key;
+        if (key == "RPOS") fields >> p.pos.x >> p.pos.y >> p.pos.z;
+        if (key == "RVEL") fields >> p.vel.x >> p.vel.y >> p.vel.z;
+    }
+    return p;
 }
 
 TEST(SatelliteCheckout, KeysANavigationModeAndABurnShowInTheSavedScenarioAndTheHud) {
@@ -95,6 +119,23 @@ TEST(SatelliteCheckout, KeysANavigationModeAndABurnShowInTheSavedScenarioAndTheH
 
 // The README's first command: the main job, as a user on a fresh machine runs
 // it, twice.
+// The checkout's array is out at 30 s while nadir pointing waits for K at
+// 61 s: the report's nadir error counts only the steps that point at nadir.
+TEST(SatelliteCheckout, TheReportsNadirErrorCountsOnlyWhilePointingAtNadir) {
+    testing_support::InstallTree work;
+    const testing_support::ProgramResult r = testing_support::RunQuorvaneSim(
+        {testing_support::BuildRoot() + "/tests/scenarios/satellite_checkout.scn", "--report", "--save", "end.scn"},
+        work.Root());
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::smatch found = [&] {
+        std::smatch m;
+        std::regex_search(r.out, m, std::regex("\n  Largest nadir error +([0-9.e+-]+) rad\n"));
+        return m;
+    }();
+    ASSERT_FALSE(found.empty()) << r.out;
+    EXPECT_LT(std::stod(found[1].str()), 1e-3) << "off by no more than one step's turn of the orbit";
+}
+
 TEST(MainJob, ReportsTheRoadAndTwoRunsSaveTheSameEnd) {
     testing_support::InstallTree work;  // the working folder; the installation is the build tree
     const testing_support::ProgramResult r = testing_support::RunQuorvaneSim(
@@ -104,20 +145,23 @@ TEST(MainJob, ReportsTheRoadAndTwoRunsSaveTheSameEnd) {
     for (const char *line :
          {// The script lets go in the post-step phase of the step that starts at 10 s: the stack stays where it
           // stood then, one step's travel (758.9 m) behind the stage's 4.5 m ahead.
-          "\n  Stack let go by Launcher          t = 10.000 s (step 101)\n"
-          "    at the end of that step         754.400 m behind Launcher, left from where it stood at the step's start\n",
-          "\n  Stack set 60 satellites free      t = 10.100 s (step 102)\n",
-          "\n  Stack removed                     t = 10.300 s (step 103), the step after the release\n",
-          "\n  Arrays start to unfold            t = 2010.200 s (step 20103)\n",
-          "\n  Arrays fully out                  t = 2030.200 s (step 20302)\n",
+          "\n  Stack let go by Launcher          at 10.000 s\n"
+          "    at the end of that time step    754.400 m behind Launcher; it left from where it stood at the step's start\n",
+          "\n  Stack set 60 satellites free      at 10.100 s\n",
+          "\n  Stack removed                     at 10.300 s, at the end of the time step after the release\n",
+          "\n  Arrays start to unfold            at 2010.200 s\n",
+          "\n  Arrays fully out                  at 2030.200 s\n",
           "\n  Final scenario                    reference_deployment_end.scn\n",
           "\nquorvane-sim: 20302 steps of 0.1 s to t = 2030.200 s"})
         EXPECT_THAT(r.out, HasSubstr(line));
     EXPECT_THAT(r.out, testing_support::ContainsPattern("\n    speeds relative to the stack    0\\.00[0-4][0-9] m/s \\(QS-59\\) to "
                                                 "0\\.59[0-4][0-9] m/s \\(QS-00\\)\n"));
     EXPECT_THAT(r.out, testing_support::ContainsPattern("\n  Spread at the end                 [0-9.]+ m from QS-00 to QS-59\n"));
-    EXPECT_THAT(r.out, testing_support::ContainsPattern("\n  Largest nadir error               [0-9.e-]+ rad right after the pre-step, "
-                                                "0\\.00011 rad at the end of a step\n"));
+    // Off by the turn of the orbit in one step, at the step's end.
+    EXPECT_THAT(r.out, HasSubstr("\n  Largest nadir error               0.00011 rad\n"));
+    // The report speaks of times and of what a player sees, not of steps' numbers or the frame's phases.
+    const std::string report = r.out.substr(0, r.out.find("\nquorvane-sim: "));
+    EXPECT_THAT(report, Not(testing_support::ContainsPattern("\\(step [0-9]+\\)|pre-step|t = ")));
 
     // The stack removed itself; every satellite is free, activated, its array out and nadir pointing on.
     const std::string saved = work.ReadFile("reference_deployment_end.scn");
@@ -153,6 +197,21 @@ TEST(MainJob, ReportsTheRoadAndTwoRunsSaveTheSameEnd) {
     EXPECT_THAT(hud, HasSubstr("<text x=\"210\" y=\"105\" fill=\"#66ff66\">K = Nadir Pointing ON</text>"));
     EXPECT_THAT(hud, Not(HasSubstr("G = Deploy Array")));
 
+    // The players' page tells where the group ends, from this run: QS-00,
+    // the fastest set free, rose and fell behind the slowest, QS-59.
+    const Place first = SavedPlace(saved, "QS-00"), last59 = SavedPlace(saved, "QS-59");
+    const VECTOR3 up = unit(last59.pos), normal = unit(crossp(last59.pos, last59.vel)), along = crossp(normal, up);
+    const VECTOR3 apart = first.pos - last59.pos;
+    char told[160];
+    std::snprintf(told, sizeof told, "`QS-00`, the fastest, %.1f m behind and %.1f m above `QS-59`", -dotp(apart, along),
+                  dotp(apart, up));
+    std::ifstream pageFile(testing_support::BuildRoot() + "/Doc/Quorvane/README.md");
+    std::string page((std::istreambuf_iterator<char>(pageFile)), std::istreambuf_iterator<char>());
+    std::replace(page.begin(), page.end(), '\n', ' ');
+    EXPECT_THAT(page, HasSubstr(told));
+    std::snprintf(told, sizeof told, "The group spreads over %.1f m", length(apart));
+    EXPECT_THAT(page, HasSubstr(told));
+
     // One seed, one end, byte for byte; --save names the file.
     const testing_support::ProgramResult again = testing_support::RunQuorvaneSim({"--save", "again.scn"}, work.Root());
     ASSERT_EQ(again.status, 0) << again.err;
@@ -172,6 +231,8 @@ TEST(StackInOrbit, NamedAloneRunsUntilEveryArrayIsOutAndSaysSo) {
     EXPECT_THAT(r.out, ::testing::StartsWith("quorvane-sim: Quorvane/stack_in_orbit has no events and no --until: it "
                                              "runs until every array is out and reports, as with --report"));
     EXPECT_THAT(r.out, HasSubstr("\n  Arrays fully out "));
+    // Nothing held the stack: it was never let go, and says so.
+    EXPECT_THAT(r.out, HasSubstr("\n  Stack let go                      never held: free from the start\n"));
     const std::string saved = work.ReadFile("end.scn");
     size_t deployed = 0;
     for (size_t at = saved.find("\n  SOLP 2 1.0000\n"); at != std::string::npos; at = saved.find("\n  SOLP 2 1.0000\n", at + 1))

@@ -428,8 +428,8 @@ TEST_F(QuorvaneSim, AReportWaitsForTheArraysAtMostAWhileAfterTheLastEvent) {
     const ProgramResult r = Run({"orbit.scn", "--report", "--dt", "1", "--event", "3 navmode Free 5 on",
                                  "--event", "4 navmode Free 5 off"});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_THAT(r.out, HasSubstr("\n  Arrays start to unfold            t = 2001.000 s (step 2002), 1 of 2 not yet\n"));
-    EXPECT_THAT(r.out, HasSubstr("\n  Arrays fully out                  t = 2021.000 s (step 2021), 1 of 2 not yet\n"));
+    EXPECT_THAT(r.out, HasSubstr("\n  Arrays start to unfold            at 2001.000 s, 1 of 2 not yet (Sat)\n"));
+    EXPECT_THAT(r.out, HasSubstr("\n  Arrays fully out                  at 2021.000 s, 1 of 2 not yet (Sat)\n"));
     EXPECT_THAT(r.out, HasSubstr("\nquorvane-sim: 2084 steps of 1 s to t = 2084.000 s"))
         << "2080 s after the last event";
     // Once every array is out, the run ends with the step that brought the last one out.
@@ -437,7 +437,7 @@ TEST_F(QuorvaneSim, AReportWaitsForTheArraysAtMostAWhileAfterTheLastEvent) {
                                "  RVEL 0 0 7668.6\n  PRPLEVEL 0:1\nEND\nEND_SHIPS\n");
     const ProgramResult one = Run({"free.scn", "--report", "--dt", "1"});
     ASSERT_EQ(one.status, 0) << one.err;
-    EXPECT_THAT(one.out, HasSubstr("\n  Arrays fully out                  t = 2021.000 s (step 2021)\n"));
+    EXPECT_THAT(one.out, HasSubstr("\n  Arrays fully out                  at 2021.000 s\n"));
     EXPECT_THAT(one.out, HasSubstr("\nquorvane-sim: 2021 steps of 1 s to t = 2021.000 s"));
     EXPECT_THAT(one.out, HasSubstr("\n  Final scenario                    not saved (--save FILE)\n"));
 }
