@@ -110,6 +110,7 @@ TEST(MainJob, ReportsTheRoadAndTwoRunsSaveTheSameEnd) {
           "\n  Stack removed                     t = 10.300 s (step 103), the step after the release\n",
           "\n  Arrays start to unfold            t = 2010.200 s (step 20103)\n",
           "\n  Arrays fully out                  t = 2030.200 s (step 20302)\n",
+          "\n  Forces that acted                 the Earth's point mass; the Sun and the Moon; the air (drag up to ",
           "\n  Final scenario                    reference_deployment_end.scn\n",
           "\nquorvane-sim: 20302 steps of 0.1 s to t = 2030.200 s"})
         EXPECT_THAT(r.out, HasSubstr(line));
