@@ -39,7 +39,9 @@ AirState AirStateOf(const Motion &m, const StepEnvironment &env, double earthRad
     s.speed = std::sqrt(dotp(s.airspeed, s.airspeed));
     s.inAtmosphere = s.altitude < kAtmosphereCeiling;
     if (!s.inAtmosphere) return s;
-    s.atm = table != nullptr ? table->At(s.altitude) : EarthAtmosphere(s.altitude, env.diurnalTemperature, env.sunLatitude);
+    // The step's forces need no pressure: the table leaves it out.
+    s.atm = table != nullptr ? table->At(s.altitude, false)
+                             : EarthAtmosphere(s.altitude, env.diurnalTemperature, env.sunLatitude);
     s.dynamicPressure = 0.5 * s.atm.density * s.speed * s.speed;
     s.mach = s.speed / std::sqrt(kAirHeatRatio * kAirGasConstant * s.atm.temperature);
     s.angleOfAttack = std::atan2(-s.airspeed.y, s.airspeed.z);
@@ -57,7 +59,7 @@ double LegacyDrag(const AirState &air, const VECTOR3 &cs, const double cw[4]) {
 AirForces AirForcesOn(SimVessel &v, const AirState &air) {
     AirForces f;
     if (!air.inAtmosphere) return f;
-    const VECTOR3 dragDir = DragDirection(air.airspeed);
+    const VECTOR3 dragDir = air.speed > 0 ? air.airspeed * (-1 / air.speed) : _V(0, 0, 0);
     if (v.airfoils.empty()) {
         f.drag = LegacyDrag(air, v.crossSections, v.cw);
         f.force = dragDir * f.drag;

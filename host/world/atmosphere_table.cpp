@@ -31,7 +31,7 @@ const AtmosphereTable::Node &AtmosphereTable::NodeAt(std::int64_t index) {
     return n;
 }
 
-AtmosphereState AtmosphereTable::At(double altitude) {
+AtmosphereState AtmosphereTable::At(double altitude, bool withPressure) {
     const double x = altitude / kSpacing;
     const double base = std::floor(x);
     const double lo = (base - 1) * kSpacing, hi = (base + 2) * kSpacing;
@@ -39,7 +39,13 @@ AtmosphereState AtmosphereTable::At(double altitude) {
     for (double seam : kSeams) direct = direct || (lo <= seam && seam <= hi);
     if (direct) return EarthAtmosphere(altitude, diurnalTemperature_, sunLatitude_);
     const std::int64_t i = static_cast<std::int64_t>(base);
-    const Node &a = NodeAt(i - 1), &b = NodeAt(i), &c = NodeAt(i + 1), &d = NodeAt(i + 2);
+    if (windowGeneration_ != generation_ || windowBase_ != i) {
+        // Four slots in a row of the direct map: none evicts another.
+        for (int k = 0; k < 4; ++k) window_[k] = &NodeAt(i - 1 + k);
+        windowBase_ = i;
+        windowGeneration_ = generation_;
+    }
+    const Node &a = *window_[0], &b = *window_[1], &c = *window_[2], &d = *window_[3];
     // Lagrange weights of the nodes at -1, 0, 1, 2 for t in [0, 1).
     const double t = x - base;
     const double wa = -t * (t - 1) * (t - 2) / 6, wb = (t + 1) * (t - 1) * (t - 2) / 2,
@@ -47,7 +53,8 @@ AtmosphereState AtmosphereTable::At(double altitude) {
     AtmosphereState s;
     s.density = std::exp(wa * a.logDensity + wb * b.logDensity + wc * c.logDensity + wd * d.logDensity);
     s.temperature = wa * a.temperature + wb * b.temperature + wc * c.temperature + wd * d.temperature;
-    s.pressure = std::exp(wa * a.logPressure + wb * b.logPressure + wc * c.logPressure + wd * d.logPressure);
+    if (withPressure)
+        s.pressure = std::exp(wa * a.logPressure + wb * b.logPressure + wc * c.logPressure + wd * d.logPressure);
     return s;
 }
 

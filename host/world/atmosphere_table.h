@@ -19,8 +19,9 @@ class AtmosphereTable {
 public:
     // A new step's Sun: every node is stale.
     void Reset(double diurnalTemperature, double sunLatitude);
-    // The atmosphere at an altitude [m], below the ceiling.
-    AtmosphereState At(double altitude);
+    // The atmosphere at an altitude [m], below the ceiling; the pressure
+    // only when asked for (0 otherwise: the forces do not need it).
+    AtmosphereState At(double altitude, bool withPressure = true);
 
     static constexpr double kSpacing = 500.0;  // between nodes [m]
 
@@ -34,6 +35,11 @@ private:
     const Node &NodeAt(std::int64_t index);
 
     Node nodes_[kSlots];
+    // The four nodes of the latest lookup: the vessels of a group fly at
+    // nearly one altitude and mostly share them.
+    std::int64_t windowBase_ = 0;
+    std::uint64_t windowGeneration_ = 0;
+    const Node *window_[4] = {nullptr, nullptr, nullptr, nullptr};
     std::uint64_t generation_ = 1;
     double diurnalTemperature_ = 0, sunLatitude_ = 0;
 };
