@@ -92,6 +92,16 @@ void SetCounters(benchmark::State &state, double vesselSteps) {
         benchmark::Counter(vesselSteps, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The forces of a run: 0 the simulator's defaults (the Sun, the Moon, the
+// air), 1 the Earth's point mass alone (--two-body), 2 every optional force
+// of Orbiter.cfg as well.
+host::ForceOptions ForcesOf(int which) {
+    if (which == 1) return host::ForceOptions::TwoBody();
+    host::ForceOptions f;
+    if (which == 2) f.nonsphericalGravity = f.radiationPressure = f.gravityGradient = true;
+    return f;
+}
+
 // The main job as quorvane-sim runs it: loading, then steps with the report's
 // watch until every array is out (the final save left out).
 void ReferenceDeployment(benchmark::State &state) {
@@ -103,7 +113,9 @@ void ReferenceDeployment(benchmark::State &state) {
         VesselStepCounter counter;
         run.Sim().AddObserver(&counter);
         std::string error;
-        if (!run.Load(&error) || !run.Run(&error)) {
+        const bool loaded = run.Load(&error);
+        run.Sim().SetForces(ForcesOf(static_cast<int>(state.range(0))));
+        if (!loaded || !run.Run(&error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -112,7 +124,7 @@ void ReferenceDeployment(benchmark::State &state) {
     }
     SetCounters(state, vesselSteps);
 }
-BENCHMARK(ReferenceDeployment)->Unit(benchmark::kMillisecond);
+BENCHMARK(ReferenceDeployment)->ArgName("forces")->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // The reference deployment with n stacks, one on each launch vehicle, the
 // vehicles spread evenly along the same orbit, nose forward; each lets go of

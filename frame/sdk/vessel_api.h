@@ -47,6 +47,22 @@ public:
     void GetStatus(VESSELSTATUS &status) const;
     void DefSetState(const VESSELSTATUS *status) const;
     void GetGlobalPos(VECTOR3 &pos) const;
+
+    // Flight in the air. Altitude above the mean radius; the airspeed
+    // relative to the air turning with the planet, everywhere; the others 0
+    // outside the atmosphere. Drag and lift are the magnitudes summed at the
+    // latest state update.
+    double GetAltitude() const;
+    double GetAirspeed() const;
+    double GetDynPressure() const;
+    double GetMachNumber() const;
+    double GetAtmDensity() const;
+    double GetAtmTemperature() const;
+    double GetAtmPressure() const;
+    double GetAOA() const;
+    double GetSlipAngle() const;
+    double GetDrag() const;
+    double GetLift() const;
     void GetAngularVel(VECTOR3 &avel) const;
     void SetAngularVel(const VECTOR3 &avel) const;
     double GetEmptyMass() const;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "host_interface.h"
+#include "world/air_forces.h"
 #include "world/call_journal.h"
 #include "world/sim_vessel.h"
 #include "world/simulation.h"
@@ -272,6 +273,83 @@ void VESSEL::GetGlobalPos(VECTOR3 &pos) const {
     Rec(v, "GetGlobalPos");
     v.Sim().SettlePlacements();
     pos = v.Sim().GlobalPos(v);
+}
+
+namespace {
+
+// The air at the state the interface shows (the step's start during a frame).
+host::AirState AirNow(SimVessel &v) {
+    v.Sim().SettlePlacements();
+    const host::Simulation &sim = v.Sim();
+    return host::AirStateOf(v.Now(), sim.Environment(), sim.Body().radius);
+}
+
+}  // namespace
+
+double VESSEL::GetAltitude() const {
+    SimVessel &v = Sim(vessel);
+    Rec(v, "GetAltitude");
+    return AirNow(v).altitude;
+}
+
+double VESSEL::GetAirspeed() const {
+    SimVessel &v = Sim(vessel);
+    Rec(v, "GetAirspeed");
+    return AirNow(v).speed;
+}
+
+double VESSEL::GetDynPressure() const {
+    SimVessel &v = Sim(vessel);
+    Rec(v, "GetDynPressure");
+    return AirNow(v).dynamicPressure;
+}
+
+double VESSEL::GetMachNumber() const {
+    SimVessel &v = Sim(vessel);
+    Rec(v, "GetMachNumber");
+    return AirNow(v).mach;
+}
+
+double VESSEL::GetAtmDensity() const {
+    SimVessel &v = Sim(vessel);
+    Rec(v, "GetAtmDensity");
+    return AirNow(v).atm.density;
+}
+
+double VESSEL::GetAtmTemperature() const {
+    SimVessel &v = Sim(vessel);
+    Rec(v, "GetAtmTemperature");
+    return AirNow(v).atm.temperature;
+}
+
+double VESSEL::GetAtmPressure() const {
+    SimVessel &v = Sim(vessel);
+    Rec(v, "GetAtmPressure");
+    return AirNow(v).atm.pressure;
+}
+
+double VESSEL::GetAOA() const {
+    SimVessel &v = Sim(vessel);
+    Rec(v, "GetAOA");
+    return AirNow(v).angleOfAttack;
+}
+
+double VESSEL::GetSlipAngle() const {
+    SimVessel &v = Sim(vessel);
+    Rec(v, "GetSlipAngle");
+    return AirNow(v).slip;
+}
+
+double VESSEL::GetDrag() const {
+    SimVessel &v = Sim(vessel);
+    Rec(v, "GetDrag");
+    return v.Drag();
+}
+
+double VESSEL::GetLift() const {
+    SimVessel &v = Sim(vessel);
+    Rec(v, "GetLift");
+    return v.Lift();
 }
 
 void VESSEL::GetAngularVel(VECTOR3 &avel) const {

@@ -76,7 +76,10 @@ bool VESSEL3::clbkDrawHUD(int mode, const HUDPAINTSPEC *hps, oapi::Sketchpad *) 
 }
 
 void VESSEL3::clbkRenderHUD(int, const HUDPAINTSPEC *, SURFHANDLE) {}
-void VESSEL3::clbkGetRadiationForce(const VECTOR3 &, VECTOR3 &F, VECTOR3 &pos) {
-    F = _V(0, 0, 0);
+// The simulator's default: a sphere of the vessel's size that takes 1.5
+// times the momentum of the light it meets, at its centre.
+void VESSEL3::clbkGetRadiationForce(const VECTOR3 &mflux, VECTOR3 &F, VECTOR3 &pos) {
+    const double size = Sim(this).size;
+    F = mflux * (size * size * 1.5);
     pos = _V(0, 0, 0);
 }

@@ -51,6 +51,8 @@ public:
         Flag("-q,--quiet", options_.quiet);
         Flag("--report", options_.report);
         Flag("--replace-input", options_.replaceInput);
+        Flag("--two-body", options_.twoBody);
+        Flag("--trace-air", options_.traceAir);
         for (const char *name : {"--dt", "--until", "--trace-every", "--seed", "--save", "--trace", "--root", "--log",
                                  "--plot", "--event", "--events", "--plugin"}) {
             CLI::Option *o = app_.add_option(name, values_[name]);
@@ -112,6 +114,7 @@ public:
             if (o.save.empty()) o.save = kReferenceScenarioSave;
         }
         if (o.hasTraceEvery && o.trace.empty()) return Fail("--trace-every needs --trace", error);
+        if (o.traceAir && o.trace.empty()) return Fail("--trace-air needs --trace", error);
         if (o.hasUntil && o.until / o.dt > kMaxStepCount)
             return Fail("--until: " + Short(o.until) + " s takes more than 100000000 steps of " + Short(o.dt) +
                             " s (a longer --dt or an earlier --until)",
@@ -211,6 +214,9 @@ Options:
   --trace-every [S]  seconds between trace samples, counted from the start
                      (default 1, or every step when steps are longer); without
                      S, a sample after every step
+  --trace-air        the trace adds each vessel's altitude above the Earth's
+                     mean radius (m), the air's density there (kg/m^3, 0
+                     above 2500 km) and the drag of its latest step (N)
   --root DIR         installation tree with Config/ and Modules/ (default: the
                      tree this program lies in)
   --plugin PATH      load a plugin library (such as a sound add-on) before the
@@ -229,6 +235,9 @@ Options:
                      when missing): the tracks of the satellites a stack sets
                      free, relative to the stack's orbit, and the distance of
                      the closest pair
+  --two-body         gravity of the Earth's point mass alone: no Sun, Moon,
+                     atmosphere or optional force (the simulator has no such
+                     setting; for checks against Kepler's orbit)
   --quiet, -q        no progress display, no summary and no report
   --help, -h         this text
   --version          the program's version

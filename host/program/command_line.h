@@ -33,6 +33,8 @@ struct RunOptions {
     bool report = false;                  // run until every array is out, then report the deployment
     bool replaceInput = false;            // an output may replace a file the run reads
     std::string plot;                     // folder for the deployment's picture, none when empty
+    bool traceAir = false;                // the trace adds altitude, density and drag
+    bool twoBody = false;                 // the Earth's point mass alone, no other force
     bool quiet = false;
     bool help = false;
     bool version = false;

@@ -165,7 +165,20 @@ std::string Satellites(const DeploymentFigures &f) {
 
 }  // namespace
 
-std::string DeploymentReport(const DeploymentFigures &f, const std::string &finalScenario) {
+std::string ForcesActedText(const Simulation::ForcesActed &a) {
+    std::string text = "the Earth's point mass";
+    if (a.thirdBodies) text += "; the Sun and the Moon";
+    if (a.atmosphere) text += Format("; the air (drag up to %.2g N)", a.largestDrag);
+    if (a.nonsphericalGravity) text += "; J2 to J4";
+    if (a.radiationPressure) text += "; radiation pressure";
+    if (a.gravityGradient) text += "; gravity gradient";
+    if (!a.thirdBodies && !a.atmosphere && !a.nonsphericalGravity && !a.radiationPressure && !a.gravityGradient)
+        text += " alone";
+    return text;
+}
+
+std::string DeploymentReport(const DeploymentFigures &f, const std::string &finalScenario,
+                             const Simulation::ForcesActed *acted) {
     std::string out = "Deployment report (times: seconds since the scenario's start; nadir error: the angle between\n"
                       "a satellite's -y axis and the direction to the Earth's centre while it points at nadir)\n";
     out += f.stacks.empty() ? Speeds(f) : Stacks(f, Speeds(f));
@@ -174,6 +187,7 @@ std::string DeploymentReport(const DeploymentFigures &f, const std::string &fina
     } else {
         out += Satellites(f);
     }
+    if (acted != nullptr) out += Line("Forces that acted", ForcesActedText(*acted));
     out += Line("Final scenario", finalScenario.empty() ? std::string("not saved (--save FILE)") : finalScenario);
     return out;
 }

@@ -6,6 +6,7 @@
 
 #include "files/atomic_output_file.h"
 #include "files/installation.h"
+#include "files/orbiter_config.h"
 #include "files/scenario_world.h"
 #include "pictures/deployment_picture.h"
 #include "pictures/picture_png.h"
@@ -105,6 +106,15 @@ bool ScenarioRun::Load(std::string *error) {
     const std::string root = options_.root.empty() ? Installation::ProgramRoot() : options_.root;
     if (!IsFolder(root)) return fail("--root: no folder '" + root + "'");
     sim_->SetClassResolver(Installation(root).Resolver());
+    if (options_.twoBody) {
+        sim_->SetForces(ForceOptions::TwoBody());
+    } else {
+        // The simulator's switches of its optional forces, from its own settings file.
+        ForceOptions forces;
+        std::string why;
+        if (!ReadOrbiterConfig(root + "/Orbiter.cfg", forces, &why)) return fail(why);
+        sim_->SetForces(forces);
+    }
 
     for (const std::string &plugin : options_.plugins) {
         std::string why;
@@ -161,7 +171,7 @@ bool ScenarioRun::Load(std::string *error) {
     }
     tolerance_ = options_.dt * kClockTolerance;
     if (!options_.trace.empty()) {
-        if (!trace_.Open(options_.trace, &why)) return fail("--trace: " + why);
+        if (!trace_.Open(options_.trace, &why, options_.traceAir)) return fail("--trace: " + why);
         tracing_ = true;
     }
     SampleTrace();

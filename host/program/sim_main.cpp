@@ -66,7 +66,7 @@ int main(int argc, char **argv) {
     if (!logged) return Fail(logError, host::kExitFailure);
     if (!options.quiet) {
         if (host::DeploymentWatch *watch = run.Watch())
-            std::fputs(host::DeploymentReport(watch->Figures(), options.save).c_str(), stdout);
+            std::fputs(host::DeploymentReport(watch->Figures(), options.save, &run.Sim().Acted()).c_str(), stdout);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double t = run.Sim().SimTime();
         std::printf("%s: %llu steps of %g s to t = %.3f s (MJD %.6f) in %.2f s, x%.0f real time\n", kProgram,

@@ -294,8 +294,11 @@ void SimVessel::DefSetState(const VESSELSTATUS &status) {
     if (ParentLink() != nullptr) return;
     const CentralBody &body = sim_.Body();
     VECTOR3 origin = _V(0, 0, 0);  // of the record's positions, relative to the central body
+    VECTOR3 originVel = _V(0, 0, 0);
     if (status.rbody == nullptr) {
-        origin = -body.globalPos;  // the Sun, at the global frame's origin; both stand still here
+        // The Sun, at the global frame's origin.
+        origin = -body.globalPos;
+        originVel = -body.globalVel;
     } else if (status.rbody != body.Handle()) {
         // The simulator would take any other handle for a body's: nothing is set.
         if (!warnedReferenceBody_) {
@@ -306,7 +309,7 @@ void SimVessel::DefSetState(const VESSELSTATUS &status) {
         return;
     }
     now_.rpos = status.rpos + origin;
-    now_.rvel = status.rvel;
+    now_.rvel = status.rvel + originVel;
     now_.avel = status.vrot;
     now_.attitude.SetAngles(status.arot);
     if (status.flag[0] & 1) {

@@ -10,6 +10,7 @@
 
 #include "host_interface.h"
 #include "module_library.h"
+#include "propagation.h"
 #include "rotation.h"
 #include "vessel_class.h"
 #include "vessel_parts.h"
@@ -69,9 +70,9 @@ public:
     double emptyMass = 0;             // [kg]
     double size = 1;                  // mean radius [m]
     VECTOR3 pmi = {{1, 1, 1}};        // principal moments of inertia per mass [m^2]
-    VECTOR3 crossSections = {{1, 1, 1}};  // [m^2]
+    VECTOR3 crossSections = {{20, 20, 20}};  // [m^2], the simulator's defaults
     VECTOR3 rotDrag = {{0, 0, 0}};
-    double cw[4] = {0, 0, 0, 0};      // drag coefficients z+, z-, x, y
+    double cw[4] = {0.1, 0.3, 0.3, 0.3};  // drag coefficients z+, z-, x, y, the simulator's defaults
     VECTOR3 cameraOffset = {{0, 0, 0}};
     std::vector<MeshEntry> meshes;
     std::vector<TOUCHDOWNVTX> touchdown;
@@ -127,6 +128,10 @@ public:
     const Orientation &Attitude() const { return now_.attitude; }
     const VECTOR3 &AngularVel() const { return now_.avel; }
     double Mass() const;  // empty mass plus propellant [kg]
+    // The summed magnitudes of the air's drag and lift at the latest state
+    // update (0 outside the atmosphere) [N].
+    double Drag() const { return drag_; }
+    double Lift() const { return lift_; }
 
     void SetRelPos(const VECTOR3 &p) { now_.rpos = p; }
     void SetRelVel(const VECTOR3 &v) { now_.rvel = v; }
@@ -200,6 +205,8 @@ private:
 
     Motion now_;
     Motion next_;
+    BodyForces stepForces_;  // this step's air and radiation forces, vessel frame
+    double drag_ = 0, lift_ = 0;
     unsigned navmodes_ = 0;  // bit n: mode n active
     bool deleteRequested_ = false;
     // Kept by the simulation:

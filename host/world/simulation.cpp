@@ -1,11 +1,17 @@
 #include "simulation.h"
 
+#include "air_forces.h"
+#include "ephemeris.h"
+#include "propagation.h"
+
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <iterator>
 
+#include "air_forces.h"
+#include "ephemeris.h"
 #include "host_log.h"
 #include "system/dynamic_library.h"
 #include "propagation.h"
@@ -54,6 +60,14 @@ MATRIX3 AttachmentFrame(const VECTOR3 &dir, const VECTOR3 &rot) {
 Simulation::Simulation() {
     Live().push_back(this);
     current = this;
+    RefreshEnvironment();
+}
+
+void Simulation::RefreshEnvironment() {
+    env_ = EnvironmentAt(Mjd());
+    atmosphereTable_.Reset(env_.diurnalTemperature, env_.sunLatitude);
+    body_.globalPos = env_.earthPos;
+    body_.globalVel = env_.earthVel;
 }
 
 Simulation::~Simulation() {
@@ -566,9 +580,42 @@ void Simulation::EndStoppedKillRotation() {
 
 void Simulation::UpdateStates(double dt) {
     phase_ = Phase::Update;
+    // Forces from the states of the step's start, before any vessel moves.
+    // An attached vessel's coefficient functions are called as well and its
+    // forces discarded, as the simulator does.
+    for (const auto &v : vessels_) {
+        BodyForces &f = v->stepForces_;
+        f = BodyForces();
+        v->drag_ = v->lift_ = 0;
+        if (forces_.atmosphere) {
+            const AirState air = AirStateOf(v->Now(), env_, body_.radius, &atmosphereTable_);
+            const AirForces af = AirForcesOn(*v, air);
+            v->drag_ = af.drag;
+            v->lift_ = af.lift;
+            f.force = af.force;
+            f.torque = af.torque;
+        }
+        if (forces_.radiationPressure) {
+            const VECTOR3 fromSun = body_.globalPos + v->RelPos();
+            const double d = length(fromSun);
+            if (d > 0) {
+                const MATRIX3 &R = v->Attitude().Matrix();
+                const VECTOR3 dir = Mul(R, fromSun / d);  // into the vessel frame
+                VECTOR3 force = dir * RadiationPressureForce(v->size, d), pos = _V(0, 0, 0);
+                if (VESSEL3 *cb = v->Callbacks3()) {
+                    const double au = kAstronomicalUnit / d;
+                    cb->clbkGetRadiationForce(dir * (kSolarMomentumFlux * au * au), force, pos);
+                }
+                f.force = f.force + force;
+                f.torque = f.torque + crossp(force, pos);
+            }
+        }
+    }
     for (const auto &v : vessels_) {
         if (v->ParentLink() != nullptr) continue;
-        PropagateFree(*v, dt, body_);
+        acted_.atmosphere = acted_.atmosphere || v->drag_ > 0;
+        acted_.largestDrag = std::max(acted_.largestDrag, v->drag_);
+        PropagateFree(*v, dt, body_, env_, forces_, v->stepForces_);
         for (const auto &a : v->attachments)
             if (!a->toParent && a->mate != nullptr) PlaceSubtree(*a->mate->owner, true);
     }
@@ -619,6 +666,13 @@ void Simulation::AdvanceClock() {
     simTime_ = stepEnd_;
     ++stepCount_;
     phase_ = Phase::BetweenSteps;
+    if (!vessels_.empty()) {
+        acted_.thirdBodies = acted_.thirdBodies || forces_.thirdBodies;
+        acted_.nonsphericalGravity = acted_.nonsphericalGravity || forces_.nonsphericalGravity;
+        acted_.radiationPressure = acted_.radiationPressure || forces_.radiationPressure;
+        acted_.gravityGradient = acted_.gravityGradient || forces_.gravityGradient;
+    }
+    RefreshEnvironment();
 }
 
 // ---- random numbers ----

@@ -35,6 +35,8 @@
 
 #include "call_journal.h"
 #include "central_body.h"
+#include "atmosphere_table.h"
+#include "environment.h"
 #include "host_interface.h"
 #include "post_step_hook.h"
 #include "sim_vessel.h"
@@ -135,7 +137,10 @@ public:
         if (stepCount_ == 0) simStep_ = dt;
     }
     double StartMjd() const { return startMjd_; }
-    void SetStartMjd(double mjd) { startMjd_ = mjd; }
+    void SetStartMjd(double mjd) {
+        startMjd_ = mjd;
+        RefreshEnvironment();
+    }
     double Mjd() const { return startMjd_ + simTime_ / 86400.0; }
     std::uint64_t StepCount() const { return stepCount_; }
     // One frame (see the top of this file).
@@ -149,6 +154,19 @@ public:
     double StepEnd() const { return stepEnd_; }
 
     // ---- environment ----
+    // Which forces act (the simulator's defaults unless set).
+    const ForceOptions &Forces() const { return forces_; }
+    void SetForces(const ForceOptions &forces) { forces_ = forces; }
+    // The Earth, the Sun and the Moon where they are now: worked out once a
+    // step (and when the start date is set), for every vessel alike.
+    const StepEnvironment &Environment() const { return env_; }
+    // Which forces have acted on a free vessel so far (for the report).
+    struct ForcesActed {
+        bool thirdBodies = false, atmosphere = false, nonsphericalGravity = false, radiationPressure = false,
+             gravityGradient = false;
+        double largestDrag = 0;  // the largest drag on any vessel in any step [N]
+    };
+    const ForcesActed &Acted() const { return acted_; }
     CentralBody &Body() { return body_; }
     const CentralBody &Body() const { return body_; }
     SimVessel *Focus() const { return focus_; }
@@ -217,6 +235,7 @@ private:
     void AdvanceClock();
 
     void PlaceListed();
+    void RefreshEnvironment();
     // The vessel's children go on the list of those placed again.
     void ListChildrenToPlace(SimVessel &v);
     // The other vessel nearest to v that takes the focus, or null.
@@ -249,6 +268,10 @@ private:
     SimVessel *focus_ = nullptr;
     bool focusTold_ = false;            // the focus vessel's clbkFocusChanged has run
     CentralBody body_;
+    ForceOptions forces_;
+    StepEnvironment env_;
+    AtmosphereTable atmosphereTable_;  // the step's atmosphere over altitude, shared by the vessels
+    ForcesActed acted_;
     double simTime_ = 0, simStep_ = 0, startMjd_ = 51544.5;
     double stepEnd_ = 0;  // the time the running step reaches [s]
     Phase phase_ = Phase::BetweenSteps;

@@ -200,6 +200,7 @@ TEST_F(AttitudeHold, EveryHoldWritesAnOrthonormalRightHandedTriadOverManyRandomS
     for (int trial = 0; trial < 400; ++trial) {
         const int mode = kModes[trial % 5];
         sim->Body().globalPos = _V(away(rng), away(rng), away(rng));
+        const VECTOR3 earth = sim->Body().globalPos;  // the step moves the Earth on afterwards
         const VECTOR3 p = RandomDirection(rng) * radius(rng);
         const VECTOR3 vel = RandomDirection(rng) * speed(rng);
         v.SetAttitudeAngles(_V(angle(rng), angle(rng) / 2, angle(rng)));
@@ -221,7 +222,7 @@ TEST_F(AttitudeHold, EveryHoldWritesAnOrthonormalRightHandedTriadOverManyRandomS
         EXPECT_NEAR(dotp(m.y, m.y), 1.0, 1e-12) << label;
         EXPECT_NEAR(dotp(m.x, m.y), 0.0, 1e-12) << label;
         ExpectNear(crossp(m.x, m.y), m.z, 1e-12, label + ": X x Y = Z");
-        const Rows want = ExpectedAxes(mode, p, vel, sim->Body().globalPos + p);
+        const Rows want = ExpectedAxes(mode, p, vel, earth + p);
         ExpectNear(m.x, want.x, 1e-9, label + ": body x");
         ExpectNear(m.y, want.y, 1e-9, label + ": body y");
         ExpectNear(m.z, want.z, 1e-9, label + ": body z");

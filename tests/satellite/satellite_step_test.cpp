@@ -221,7 +221,10 @@ TEST_F(SatelliteTest, ActivationStepSwitchesModesOffThenPointsAtNadirThenUnfolds
                                    "Q1: DeactivateNavmode(5)", "Q1: DeactivateNavmode(6)", "Q1: GetNavmodeState(1)",
                                    "Q1: GetNavmodeState(3)", "Q1: GetNavmodeState(4)", "Q1: GetNavmodeState(5)",
                                    "Q1: GetNavmodeState(6)", "Q1: GetGlobalPos()", "Q1: GetStatus()",
-                                   StartsWith("Q1: " + state), StartsWith("Q1: SetAnimation(0, 0.01")));
+                                   StartsWith("Q1: " + state), StartsWith("Q1: SetAnimation(0, 0.01"),
+                                   // The state update: each airfoil's coefficient function, in the air at 629 km.
+                                   StartsWith(": oapiGetWaveDrag("), StartsWith(": oapiGetInducedDrag(0, "),
+                                   StartsWith(": oapiGetWaveDrag("), StartsWith(": oapiGetInducedDrag(0, ")));
     EXPECT_FALSE(v.NavmodeActive(NAVMODE_PROGRADE));
     EXPECT_EQ(Saved(v, "SOLP"), "1 0.0100");
     EXPECT_EQ(Saved(v, "DPLY"), "1 2 2000.1000");

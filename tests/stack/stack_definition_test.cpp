@@ -129,4 +129,24 @@ TEST_F(StackDefinition, SetUpStartsHoldingWhateverTheObjectHeld) {
     EXPECT_EQ(SavedLine(s, "DPLY"), "DPLY 0");
 }
 
+// In the air the host calls both of the stack's coefficient functions each
+// step after the pre-steps, free or attached (an attached vessel's forces
+// are discarded), with the Mach number of its airspeed.
+TEST_F(StackDefinition, InTheAirItsTwoAirfoilsAreAskedForTheirCoefficientsEachStep) {
+    sim->SetForces(host::ForceOptions());
+    host::SimVessel &lv = CreateLaunchVehicle();
+    host::SimVessel &s = Create("S", "quorvane_stack", stack_testing::InLowOrbit());
+    (void)lv;
+    const double mach = s.Interface()->GetMachNumber();
+    ASSERT_GT(mach, 5);
+    const size_t from = JournalSize();
+    sim->Step(0.1);
+    std::vector<std::string> air;
+    for (const std::string &call : CallsWithFree("", from))
+        if (call.rfind("oapiGet", 0) == 0 && call.find("Drag(") != std::string::npos) air.push_back(call.substr(0, call.find('(')));
+    EXPECT_EQ(air, (std::vector<std::string>{"oapiGetWaveDrag", "oapiGetInducedDrag", "oapiGetWaveDrag",
+                                             "oapiGetInducedDrag"}));
+    EXPECT_GT(s.Interface()->GetDrag(), 0);
+}
+
 }  // namespace

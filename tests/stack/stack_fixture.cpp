@@ -18,6 +18,13 @@ std::vector<std::string> DeletionRequest(const std::string &vessel) {
 
 void StackTest::SetUp() {
     HostTest::SetUp();
+    // The golden journals hold the stack's own calls in its steps: the air,
+    // whose state update calls the stack's coefficient functions (and they
+    // the host's drag functions) after the pre-steps, is left out here and
+    // checked on its own (stack_definition_test).
+    host::ForceOptions noAir;
+    noAir.atmosphere = false;
+    sim->SetForces(noAir);
     auto launchVehicle = std::make_shared<host::VesselClass>();
     launchVehicle->name = kLaunchVehicleClass;
     launchVehicle->generic.hasMass = true;

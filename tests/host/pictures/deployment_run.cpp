@@ -4,8 +4,9 @@
 
 namespace testing_support {
 
-DeploymentRun::DeploymentRun(const std::string &dt, const std::string &until) {
-    const std::vector<std::string> args = {"quorvane-sim", "--root", BuildRoot(), "--quiet", "--dt", dt, "--until", until};
+DeploymentRun::DeploymentRun(const std::string &dt, const std::string &until, bool twoBody) {
+    std::vector<std::string> args = {"quorvane-sim", "--root", BuildRoot(), "--quiet", "--dt", dt, "--until", until};
+    if (twoBody) args.push_back("--two-body");
     std::vector<const char *> argv;
     for (const std::string &a : args) argv.push_back(a.c_str());
     host::RunOptions options;

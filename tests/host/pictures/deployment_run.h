@@ -15,7 +15,7 @@ namespace testing_support {
 class DeploymentRun {
 public:
     // Runs the main job with a step of `dt` until `until` seconds.
-    DeploymentRun(const std::string &dt, const std::string &until);
+    DeploymentRun(const std::string &dt, const std::string &until, bool twoBody = false);
     ~DeploymentRun();
 
     host::DeploymentTracks tracks{5.0};

@@ -151,6 +151,7 @@ TEST(MainJob, ReportsTheRoadAndTwoRunsSaveTheSameEnd) {
           "\n  Stack removed                     at 10.300 s, at the end of the time step after the release\n",
           "\n  Arrays start to unfold            at 2010.200 s\n",
           "\n  Arrays fully out                  at 2030.200 s\n",
+          "\n  Forces that acted                 the Earth's point mass; the Sun and the Moon; the air (drag up to ",
           "\n  Final scenario                    reference_deployment_end.scn\n",
           "\nquorvane-sim: 20302 steps of 0.1 s to t = 2030.200 s"})
         EXPECT_THAT(r.out, HasSubstr(line));

@@ -27,7 +27,7 @@ namespace {
 
 const double kStep = 0.1;             // the default step [s]
 const double kOrbitRadius = 6921000;  // the scenarios' circular orbit [m]
-const double kMu = 3.986004418e14;    // [m^3/s^2]
+const double kMu = 3.98600439969e14;    // [m^3/s^2]
 
 std::string ReadText(const std::string &path) {
     std::ifstream in(path, std::ios::binary);

@@ -94,6 +94,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{"negative_seed", {"orbit.scn", "--seed=-3"}, 2, "--seed: '-3' is not a whole number from 0", {}},
         BadInput{"end_not_a_number", {"orbit.scn", "--until", "later"}, 2, "--until: 'later' is not a number of seconds from 0", {}},
         BadInput{"trace_interval_alone", {"orbit.scn", "--trace-every", "1"}, 2, "--trace-every needs --trace", {}},
+        BadInput{"trace_air_alone", {"orbit.scn", "--trace-air"}, 2, "--trace-air needs --trace", {}},
+        BadInput{"malformed_switch_in_orbiter_cfg", {"orbiter.scn"}, 1,
+                 ".*Orbiter\\.cfg:2: RadiationPressure: 'perhaps' is neither TRUE nor FALSE",
+                 {"orbiter.scn=BEGIN_SHIPS\nEND_SHIPS\n", "Orbiter.cfg=; the simulator's settings\nRadiationPressure = perhaps\n"}},
         BadInput{"two_scenarios", {"orbit.scn", "other.scn"}, 2, "one scenario at a time: 'orbit.scn' and 'other.scn' \\(see --help\\)", {}},
         BadInput{"flag_with_value", {"orbit.scn", "--quiet=yes"}, 2, "--quiet takes no value", {}},
         BadInput{"unknown_option_with_value", {"--fast=1", "orbit.scn"}, 2, "unknown option '--fast' \\(see --help\\)", {}},
@@ -347,6 +351,18 @@ TEST_F(QuorvaneSim, TheTraceHoldsEveryVesselAtEverySample) {
     EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + 3 * 3);
 }
 
+TEST_F(QuorvaneSim, TheTraceCanAddTheAltitudeTheAirsDensityAndTheDrag) {
+    ASSERT_EQ(Run({"orbit.scn", "--until", "1", "--trace", "t.csv", "--trace-air"}).status, 0);
+    const std::string csv = tree.ReadFile("t.csv");
+    EXPECT_THAT(csv, ::testing::StartsWith("time_s,vessel,class,x_m,y_m,z_m,vx_m_s,vy_m_s,vz_m_s,alpha_deg,beta_deg,"
+                                          "gamma_deg,wx_deg_s,wy_deg_s,wz_deg_s,altitude_m,density_kg_m3,drag_n\n"));
+    // 6778 km from the centre: 406.99 km above the mean radius, in air of some 1e-12 kg/m^3; no drag before
+    // the first step, then 2.5e-4 N on the satellite's two airfoils (it hangs on the carrier: its forces are
+    // discarded, but its coefficient functions run and its drag shows).
+    EXPECT_THAT(csv, testing_support::ContainsPattern("\n0\\.000,Lv,Carrier,[^\n]*,406990\\.000,[0-9.]+e-12,0\n"));
+    EXPECT_THAT(csv, testing_support::ContainsPattern("\n1\\.000,Sat,quorvane_odd,[^\n]*,[0-9.]+e-12,0\\.000[1-9][0-9]*\n"));
+}
+
 TEST_F(QuorvaneSim, OneSeedGivesOneResultByteForByte) {
     tree.WriteFile("probes.scn",
                    "BEGIN_SHIPS\nP:InputProbe\n  STATUS Orbiting Earth\n  RPOS 7000000 0 0\n  RVEL 0 7546 0\nEND\n"
@@ -366,12 +382,15 @@ TEST_F(QuorvaneSim, ARunSavedHalfWayAndResumedEndsWhereTheWholeRunEnds) {
     const std::vector<std::string> script = {"--event", "5 detach Lv 0 0.5",     "--event", "8 thrust Free 1",
                                              "--event", "12 navmode Free 1 on",  "--event", "15 thrust Free 0.25",
                                              "--event", "10 save half.scn"};
-    std::vector<std::string> whole = {"orbit.scn", "--until", "20", "--save", "whole.scn"};
+    // The Earth's gravity alone: the default forces depend on the date, whose
+    // sum differs in its last digits between the two runs (the positions
+    // then by 1e-13 of themselves).
+    std::vector<std::string> whole = {"orbit.scn", "--until", "20", "--save", "whole.scn", "--two-body"};
     whole.insert(whole.end(), script.begin(), script.end());
     // Rotation stays out: a turning attitude is saved as angles, exact to the angle but not to the matrix.
     tree.WriteFile("orbit.scn", std::regex_replace(kOrbit, std::regex("  VROT 0 0 0.5\n"), ""));
     ASSERT_EQ(Run(whole).status, 0);
-    const ProgramResult resumed = Run({"half.scn", "--until", "10", "--save", "resumed.scn"});
+    const ProgramResult resumed = Run({"half.scn", "--until", "10", "--save", "resumed.scn", "--two-body"});
     ASSERT_EQ(resumed.status, 0) << resumed.err;
     // The dates differ in the last digits of the clock's sum; everything else is the same.
     const std::regex date("  Date MJD [0-9.]+\n");

@@ -21,7 +21,7 @@ const char kStep[] = "1";      // [s]
 const double kStepLength = 1;  // [s]
 // The reference orbit: circular, 6921 km from the Earth's centre.
 const double kOrbitRadius = 6921000;  // [m]
-const double kMu = 3.986004418e14;    // [m^3/s^2]
+const double kMu = 3.98600439969e14;    // [m^3/s^2]
 
 // The main job in-process, in a scratch folder, with the build tree as the
 // installation.

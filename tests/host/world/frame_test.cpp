@@ -103,13 +103,14 @@ const PhaseFact kPhaseFacts[] = {
          EXPECT_EQ(seen[1].Value("arg_mjd"), kStartMjd + kStep / 86400.0);
      }},
     {"post_steps_see_the_step_start_through_the_interface", {},
-     [](Frame &f, host::SimVessel &p, const host::Motion &start, const std::vector<ProbeLine> &seen, const Looker &) {
+     [](Frame &, host::SimVessel &p, const host::Motion &start, const std::vector<ProbeLine> &seen, const Looker &) {
          ASSERT_EQ(seen[1].phase, "post");
          EXPECT_EQ(seen[1].Value("time"), 0.0) << "oapiGetSimTime";
          EXPECT_EQ(seen[1].Value("mjd"), kStartMjd) << "oapiGetSimMJD";
          ExpectSame(seen[1].Vector("pos"), start.rpos);
          ExpectSame(seen[1].Vector("vel"), start.rvel);
-         ExpectSame(seen[1].Vector("gpos"), f.sim->Body().globalPos + start.rpos);
+         // The Earth where it stood at the step's start: it has moved on since.
+         ExpectSame(seen[1].Vector("gpos"), host::EnvironmentAt(kStartMjd).earthPos + start.rpos);
          ExpectSame(seen[1].Vector("avel"), start.avel);
          EXPECT_NE(p.RelPos().y, start.rpos.y) << "the new state took effect at the frame's end";
      }},

@@ -1,5 +1,6 @@
-// Free flight: the integrator against the closed-form two-body orbit, thrust
-// and propellant, and rotation in the simulator's sense.
+// Free flight: the integrator against the closed-form two-body orbit (the
+// host's two-body option), thrust and propellant, and rotation in the
+// simulator's sense.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,7 +13,7 @@
 
 namespace {
 
-const double kMu = 3.986004418e14;  // [m^3/s^2]
+const double kMu = 3.98600439969e14;  // the simulator's Earth [m^3/s^2]
 
 std::shared_ptr<const host::VesselClass> Probe(const std::string &name, std::string *) {
     auto cls = std::make_shared<host::VesselClass>();
@@ -24,7 +25,11 @@ std::shared_ptr<const host::VesselClass> Probe(const std::string &name, std::str
 
 class FreeFlight : public ::testing::Test {
 protected:
-    void SetUp() override { sim.SetClassResolver(Probe); }
+    void SetUp() override {
+        sim.SetClassResolver(Probe);
+        // The closed-form orbits hold for the Earth's point mass alone.
+        sim.SetForces(host::ForceOptions::TwoBody());
+    }
     host::SimVessel &Make(const std::string &name) {
         std::string error;
         host::SimVessel *v = sim.CreateVessel(name, "probe", nullptr, &error);
