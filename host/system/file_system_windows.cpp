@@ -59,9 +59,6 @@ bool IsRegularFile(const std::string &path) {
            (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) == 0;
 }
 
-namespace {
-
-// The volume and index that identify a file, as the system keeps them.
 FileKind KindOfFile(const std::string &path) {
     const DWORD attributes = GetFileAttributesW(Widened(path).c_str());
     if (attributes == INVALID_FILE_ATTRIBUTES) return FileKind::Missing;
@@ -83,6 +80,9 @@ bool MayWrite(const std::string &path, std::string *why) {
     return false;
 }
 
+namespace {
+
+// The volume and index that identify a file, as the system keeps them.
 bool FileIdentity(const std::string &path, BY_HANDLE_FILE_INFORMATION *info) {
     const HANDLE handle = CreateFileW(Widened(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
