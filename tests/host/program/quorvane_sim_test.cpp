@@ -285,9 +285,9 @@ TEST_F(QuorvaneSim, AGenericVesselsLineLongerThanTheSimulatorReadsIsRefused) {
                      "lines into 256 bytes and would drop the rest of the ship list from here\n");
     // A position so far out that its saved line would not fit: refused at the save, not written.
     tree.WriteFile("far.scn", "BEGIN_SHIPS\nLv:Carrier\n  STATUS Orbiting Earth\n  RPOS 1e90 1e90 1e90\nEND\nEND_SHIPS\n");
-    const ProgramResult far = Run({"far.scn", "--until", "0.1", "--save", "far_end.scn"});
-    EXPECT_EQ(far.status, 1);
-    EXPECT_THAT(far.err, MatchesPattern("quorvane-sim: --save: vessel Lv: its line 'RPOS [0-9]+\\.\\.\\.' would be [0-9]+ bytes, more "
+    const ProgramResult distant = Run({"far.scn", "--until", "0.1", "--save", "far_end.scn"});
+    EXPECT_EQ(distant.status, 1);
+    EXPECT_THAT(distant.err, MatchesPattern("quorvane-sim: --save: vessel Lv: its line 'RPOS [0-9]+\\.\\.\\.' would be [0-9]+ bytes, more "
                                         "than the simulator reads of a generic vessel \\(255\\)\n"));
     EXPECT_FALSE(tree.Exists("far_end.scn"));
 }
