@@ -507,18 +507,15 @@ int StringRep(lua_State *L) {
                           static_cast<int>(ScriptBudget::kMemoryLimit >> 20));
     const auto n = static_cast<std::size_t>(count);
     ScriptBudget::Charge(L, static_cast<ScriptBudget::Units>(n + static_cast<std::size_t>(total) / ScriptBudget::kBytesPerUnit));
-    luaL_Buffer b;
-    luaL_buffinit(L, &b);
-    // Pieces already built lie on the stack; what they replaced may go.
-    const std::size_t kBytesBetweenCollections = std::size_t{1} << 20;
-    std::size_t sinceRoom = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        luaL_addlstring(&b, s, length);
-        if ((sinceRoom += length) < kBytesBetweenCollections) continue;
-        sinceRoom = 0;
-        ScriptBudget::KeepRoom(L);
-    }
-    luaL_pushresult(&b);
+    // Built whole in a block of the script's own memory (so the cap counts
+    // it) and copied into the string: Lua 5.1's buffer adds a byte at a time
+    // and holds about three times the result on the way.
+    ScriptBudget::KeepRoom(L);
+    const auto size = static_cast<std::size_t>(total);
+    char *block = static_cast<char *>(lua_newuserdata(L, size));
+    for (std::size_t i = 0; i < n; ++i) std::memcpy(block + i * length, s, length);
+    lua_pushlstring(L, block, size);
+    lua_remove(L, -2);  // the block is garbage now
     return 1;
 }
 
