@@ -23,7 +23,7 @@ void PrintTo(const Program &p, std::ostream *os) { *os << p.name; }
 class EveryProgram : public ::testing::TestWithParam<Program> {};
 
 TEST_P(EveryProgram, ShowsItsVersionAndItsHelpAndDoesNothingElse) {
-    const std::string program = testing_support::BuiltProgram(GetParam().name);
+    const std::string program = testing_support::BuildRoot() + "/" + GetParam().name;
     testing_support::ScratchDirectory scratch;
 
     const ProgramResult version = testing_support::RunProgram(program, {"--version"}, scratch.Path());

@@ -13,7 +13,8 @@ struct ProgramResult {
     std::string out, err;  // lines end in "\n" (CR LF in the program's text output on Windows)
 };
 
-// A program run with these arguments in the folder given.
+// A program run with these arguments in the folder given; its path without
+// the ".exe" that Windows' programs bear (it is added there).
 ProgramResult RunProgram(const std::string &program, const std::vector<std::string> &args, const std::string &folder);
 
 // The program at the root of the build tree, run with these arguments in the
