@@ -1,10 +1,5 @@
 #include "simulation.h"
 
-#include "air_forces.h"
-#include "ephemeris.h"
-#include "propagation.h"
-
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
